@@ -1,0 +1,11 @@
+// The run from start to exit: command line, configuration, screens, adapters, writer, editor.
+#pragma once
+
+// Loads KTAMRO.CFG from the parent directory work_path, else from the current directory
+// curr_path, into the program state; qconfig (80 bytes) receives the path tried last.
+// Ends the run with status 1 when neither opens or [WORK DIRECTORY] is missing.
+void load_config(const char* work_path, const char* curr_path, char* qconfig);
+
+// Runs the whole sequence for the command line (argv[1..argc-1]); returns the exit status.
+// A stage that ends the run throws RunEnd.
+int ktamro_run(int argc, const char* const* argv);

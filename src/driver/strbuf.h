@@ -1,0 +1,54 @@
+// Bounded copies into fixed-size character arrays.
+#pragma once
+#include <cstddef>
+#include <cstring>
+
+#include "platform/run_end.h"
+
+// Copies at most n characters of src (stopping at its terminator) into dst, cut to dst's
+// capacity, and terminates dst.
+template <size_t N>
+void str_copy_n(char (&dst)[N], const char* src, size_t n) {
+    size_t len = 0;
+    while (len < n && len < N - 1 && src[len] != '\0') ++len;
+    std::memmove(dst, src, len);
+    dst[len] = '\0';
+}
+
+// Copies src into dst, cut to dst's capacity.
+template <size_t N>
+void str_copy(char (&dst)[N], const char* src) {
+    str_copy_n(dst, src, static_cast<size_t>(-1));
+}
+
+// Appends src to dst, cut to dst's capacity.
+template <size_t N>
+void str_cat(char (&dst)[N], const char* src) {
+    size_t used = std::strlen(dst);
+    size_t len = 0;
+    while (used + len < N - 1 && src[len] != '\0') ++len;
+    std::memmove(dst + used, src, len);
+    dst[used + len] = '\0';
+}
+
+// Ends the run with status 1 and a clear message when a path does not fit its variable.
+[[noreturn]] void path_too_long(const char* start, const char* rest);
+
+// Appends src to the path dst; a path that would not fit ends the run (never a silent cut).
+template <size_t N>
+void path_cat(char (&dst)[N], const char* src) {
+    size_t used = std::strlen(dst);
+    size_t len = std::strlen(src);
+    if (used + len > N - 1) path_too_long(dst, src);
+    std::memcpy(dst + used, src, len + 1);
+}
+
+// Sets the path dst to src; a path that would not fit ends the run.
+template <size_t N>
+void path_copy(char (&dst)[N], const char* src) {
+    if (std::strlen(src) > N - 1) path_too_long("", src);
+    std::memmove(dst, src, std::strlen(src) + 1);
+}
+
+// True when s contains part as a plain, case-sensitive substring.
+inline bool contains(const char* s, const char* part) { return std::strstr(s, part) != nullptr; }

@@ -1,0 +1,60 @@
+// What presents the text screen and delivers keys: the terminal, headless, or a test script.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/text_screen.h"
+
+// One BIOS key: scan code and character code; ch == 0 marks an extended key.
+struct BiosKey {
+    uint8_t scan = 0;
+    uint8_t ch = 0;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Brings the visible screen up to date with the text screen and the cursor.
+    virtual void present(const TextScreen& screen, const CursorState& cursor) = 0;
+    // Waits for the next key. Returns false when no key can come any more (end of input).
+    virtual bool next_key(BiosKey& key) = 0;
+    // Hands the terminal back to the user (before a child program runs, and at the end).
+    virtual void suspend() {}
+    // Takes the terminal again after suspend().
+    virtual void resume() {}
+};
+
+// No output; keys come from standard input, one byte a key, byte 0 + byte S an extended key.
+std::unique_ptr<Display> make_headless_display(int input_fd);
+
+// For tests: plays the scripted keys, then reports end of input; keeps each presented frame.
+class ScriptDisplay : public Display {
+public:
+    explicit ScriptDisplay(std::vector<BiosKey> keys = {}) : keys_(std::move(keys)) {}
+    void present(const TextScreen& screen, const CursorState& cursor) override;
+    bool next_key(BiosKey& key) override;
+    void add_key(BiosKey key) { keys_.push_back(key); }
+    // Keys not yet delivered.
+    size_t pending() const { return keys_.size() - next_; }
+
+    struct Frame {
+        uint8_t cells[kScreenBytes];
+        CursorState cursor;
+    };
+    const std::vector<Frame>& frames() const { return frames_; }
+
+private:
+    std::vector<BiosKey> keys_;
+    size_t next_ = 0;
+    std::vector<Frame> frames_;
+};
+
+// Builds a key list from text: each character a key; "\x00" followed by a scan code byte
+// in the text is an extended key (so "Q\0\x50\r" is Q, Down, Enter).
+std::vector<BiosKey> keys_from_bytes(const char* bytes, size_t n);
+
+// The display of the run; tests set their own. Never null after set_display.
+Display& display();
+void set_display(Display* d);

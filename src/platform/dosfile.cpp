@@ -1,0 +1,178 @@
+// DOS text-mode files: conversion on read and write, and atomic replacement of written files.
+#include "platform/dosfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dospath.h"
+
+struct DosFile {
+    int fd = -1;
+    bool writing = false;
+    bool error = false;
+    bool at_end = false;  // a Ctrl-Z or the end of the file was met
+    std::string target;   // writing: the file to replace
+    std::string temp;     // writing: where the data goes until the close
+    mode_t mode = 0644;
+    char wbuf[4096];
+    size_t wlen = 0;
+    char rbuf[4096];
+    size_t rpos = 0, rlen = 0;
+};
+
+namespace {
+
+bool flush_out(DosFile* f) {
+    size_t done = 0;
+    while (done < f->wlen) {
+        ssize_t n = ::write(f->fd, f->wbuf + done, f->wlen - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            f->error = true;
+            f->wlen = 0;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    f->wlen = 0;
+    return true;
+}
+
+bool put_byte(DosFile* f, char c) {
+    if (f->wlen == sizeof f->wbuf && !flush_out(f)) return false;
+    f->wbuf[f->wlen++] = c;
+    return true;
+}
+
+// -1 at the end of the file or on an error.
+int get_byte(DosFile* f) {
+    if (f->rpos == f->rlen) {
+        ssize_t n;
+        do n = ::read(f->fd, f->rbuf, sizeof f->rbuf);
+        while (n < 0 && errno == EINTR);
+        if (n < 0) f->error = true;
+        if (n <= 0) return -1;
+        f->rpos = 0;
+        f->rlen = static_cast<size_t>(n);
+    }
+    return static_cast<unsigned char>(f->rbuf[f->rpos++]);
+}
+
+std::string dir_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+DosFile* open_for_reading(const std::string& host, bool update) {
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    // The DOS read-only attribute is the owner's write bit; it holds for root as well.
+    if (update && !(st.st_mode & S_IWUSR)) return nullptr;
+    int fd = ::open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    auto* f = new DosFile;
+    f->fd = fd;
+    return f;
+}
+
+DosFile* open_for_writing(std::string host) {
+    char real[PATH_MAX];
+    struct stat st;
+    mode_t mode;
+    if (::lstat(host.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode) && ::realpath(host.c_str(), real)) {
+            host = real;
+            if (::stat(host.c_str(), &st) != 0) return nullptr;
+        }
+        if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return nullptr;
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string temp = dir_of(host) + "/.ktamro-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return nullptr;
+    ::fchmod(fd, mode);
+    auto* f = new DosFile;
+    f->fd = fd;
+    f->writing = true;
+    f->target = host;
+    f->temp = temp;
+    f->mode = mode;
+    return f;
+}
+
+}  // namespace
+
+DosFile* dos_fopen(const char* dos_path, const char* mode) {
+    std::string host;
+    if (!dos_to_host(dos_path, host)) return nullptr;
+    if (std::strchr(mode, 'w')) return open_for_writing(host);
+    return open_for_reading(host, std::strchr(mode, '+') != nullptr);
+}
+
+size_t dos_fread(char* buf, size_t max, DosFile* f) {
+    size_t n = 0;
+    while (n < max && !f->at_end) {
+        int c = get_byte(f);
+        if (c < 0 || c == 26) {
+            f->at_end = true;
+            break;
+        }
+        if (c != '\r') buf[n++] = static_cast<char>(c);
+    }
+    return n;
+}
+
+bool dos_ferror(const DosFile* f) { return f->error; }
+
+long dos_filelength(const DosFile* f) {
+    struct stat st;
+    if (::fstat(f->fd, &st) != 0) return -1;
+    return static_cast<long>(st.st_size);
+}
+
+bool dos_fputs(const char* s, DosFile* f) {
+    if (f->error) return false;
+    for (; *s; ++s) {
+        if (*s == '\n' && !put_byte(f, '\r')) return false;
+        if (!put_byte(f, *s)) return false;
+    }
+    return true;
+}
+
+bool dos_fclose(DosFile* f) {
+    bool ok = true;
+    if (f->writing) {
+        ok = flush_out(f) && !f->error && ::fsync(f->fd) == 0;
+        ok = ::close(f->fd) == 0 && ok;
+        if (ok) ok = ::rename(f->temp.c_str(), f->target.c_str()) == 0;
+        if (!ok) ::unlink(f->temp.c_str());
+    } else {
+        ::close(f->fd);
+    }
+    delete f;
+    return ok;
+}
+
+void dos_fdiscard(DosFile* f) {
+    ::close(f->fd);
+    if (f->writing) ::unlink(f->temp.c_str());
+    delete f;
+}
+
+bool dos_file_exists(const char* dos_path) {
+    std::string host;
+    struct stat st;
+    return dos_to_host(dos_path, host) && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}

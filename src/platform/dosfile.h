@@ -1,0 +1,36 @@
+// DOS text-mode files over host files: CR dropped and Ctrl-Z ending on read, LF to CR LF on
+// write, and replies that replace their old file atomically.
+#pragma once
+#include <cstddef>
+
+struct DosFile;
+
+// Opens a file by DOS path. Modes: "r"/"rt" read; "rt+"/"r+" read with update (fails for a
+// missing file and for one without the owner's write bit, even for root); "w"/"wt" write:
+// the data goes to a temporary file beside the target, which dos_fclose renames over it.
+// Returns nullptr on failure; a directory is never opened.
+DosFile* dos_fopen(const char* dos_path, const char* mode);
+
+// Reads up to max characters of text into buf (CR bytes dropped, byte 26 ends the text) and
+// returns how many were stored. Never writes more than max bytes and adds no terminator.
+size_t dos_fread(char* buf, size_t max, DosFile* f);
+
+// True when a read or write on f failed with a system error.
+bool dos_ferror(const DosFile* f);
+
+// The length of the open file in bytes as the file system reports it.
+long dos_filelength(const DosFile* f);
+
+// Writes s with each line feed turned into CR LF. Returns false on a write error.
+bool dos_fputs(const char* s, DosFile* f);
+
+// Closes f. For a file opened for writing: flushes, syncs and renames the temporary file
+// over the target; on any failure the temporary file is removed, the old target is left as
+// it was, and the result is false. For other files the result is true.
+bool dos_fclose(DosFile* f);
+
+// Closes a file opened for writing without replacing the target (the temporary is removed).
+void dos_fdiscard(DosFile* f);
+
+// True when the DOS path names an existing regular file.
+bool dos_file_exists(const char* dos_path);

@@ -1,0 +1,32 @@
+// Start and end of the platform: the display of the run and the kept reports.
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "platform/display.h"
+#include "platform/run_end.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+namespace {
+std::unique_ptr<Display> run_display;
+}
+
+void platform_start() {
+    install_signal_handlers();
+    if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO)) run_display = make_terminal_display();
+    if (!run_display) run_display = make_headless_display(STDIN_FILENO);
+    set_display(run_display.get());
+}
+
+void platform_finish() {
+    terminal_restore();
+    std::string out = take_stdout_reports();
+    std::string err = take_stderr_reports();
+    if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    if (!err.empty()) std::fwrite(err.data(), 1, err.size(), stderr);
+}

@@ -1,0 +1,9 @@
+// Interrupt and termination signals: noted by a handler, acted on at the next key wait.
+#pragma once
+
+// Catches SIGINT, SIGTERM and SIGHUP without restarting interrupted reads.
+void install_signal_handlers();
+// The signal number caught and not yet acted on, or 0.
+int pending_signal();
+// Ends the run with status 1 when a signal is pending.
+void check_signals();

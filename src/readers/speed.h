@@ -1,0 +1,8 @@
+// The SpeedRead reader: $REPLY.SR and SET1.SR, numbered reply files in \SR$REPLY\.
+#pragma once
+
+// cp: the current directory as read (no backslash appended).
+void speed(const char* cp);
+// Appends the next numbered reply file name ("NNN.rep") to the directory path `file`
+// (80-byte buffer, ending with a backslash).
+void replyfilename(char* file);

@@ -1,0 +1,52 @@
+// Initials, line counts and strip-prefix removal for the adapters.
+#include "readers/strip.h"
+
+#include <cstring>
+
+void take_initials(char* initials, std::size_t cap, const char* name) {
+    std::size_t n = 0;
+    if (cap > 1 && name[0] != '\0') {
+        initials[n++] = name[0];
+        const char* blank = std::strchr(name, ' ');
+        if (blank && blank[1] != '\0' && n + 1 < cap) initials[n++] = blank[1];
+    }
+    if (cap > 0) initials[n] = '\0';
+}
+
+int count_lines(const char* text) {
+    int feeds = 0;
+    for (const char* p = text; *p; ++p)
+        if (*p == '\n') ++feeds;
+    return feeds ? feeds + 1 : 0;
+}
+
+void strip_onward(char* text, const char* prefix) {
+    std::size_t plen = std::strlen(prefix);
+    if (plen == 0) return;
+    // After a cut the text from the cut onward is the original rest, so one left-to-right
+    // pass over the original gives the same result as cutting and searching on.
+    char* out = text;
+    const char* in = text;
+    while (const char* hit = std::strstr(in, prefix)) {
+        std::size_t gap = static_cast<std::size_t>(hit - in);
+        std::memmove(out, in, gap);
+        out += gap;
+        in = hit + plen;
+    }
+    std::size_t rest = std::strlen(in);
+    std::memmove(out, in, rest + 1);
+}
+
+void strip_restart(char* text, const char* prefix) {
+    std::size_t plen = std::strlen(prefix);
+    if (plen == 0) return;
+    // The prefix has a fixed length, so the occurrence that starts first is also the one that
+    // ends first: building the result like a stack and dropping the prefix whenever it forms
+    // at the top removes exactly what the repeated search from the start removes.
+    std::size_t top = 0;
+    for (std::size_t i = 0; text[i] != '\0'; ++i) {
+        text[top++] = text[i];
+        if (top >= plen && std::memcmp(text + top - plen, prefix, plen) == 0) top -= plen;
+    }
+    text[top] = '\0';
+}

@@ -1,0 +1,20 @@
+// Helpers the adapters share: initials, line counts, strip-prefix removal.
+#pragma once
+#include <cstddef>
+
+// Sets initials (capacity cap) to the first character of name followed by the character
+// just after name's first blank (none when name has no blank, or the blank ends it).
+void take_initials(char* initials, std::size_t cap, const char* name);
+
+// The number of line feeds in text plus one, or 0 when it holds none.
+int count_lines(const char* text);
+
+// Removes every occurrence of prefix from text, searching on from where each one was cut:
+// an occurrence that a removal brings together is not removed (JJD>D> less JD> is JD>).
+// An empty prefix removes nothing. Linear in the text's length.
+void strip_onward(char* text, const char* prefix);
+
+// Removes occurrences of prefix, each search starting again at the beginning of the text,
+// until none is left: an occurrence that a removal brings together goes too (JJD>D> less
+// JD> is empty). An empty prefix removes nothing. Linear in the text's length.
+void strip_restart(char* text, const char* prefix);

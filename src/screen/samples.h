@@ -1,0 +1,12 @@
+// The style previews and the menu that opens them.
+#pragma once
+
+// The preview menu; the screen is put back exactly as it was at the call.
+void sample_menu();
+// The previews of frame styles 0 to 5; each returns 1.
+int sample1();
+int sample2();
+int sample3();
+int sample4();
+int sample5();
+int sample6();
