@@ -1,0 +1,110 @@
+// The KTAMRO.CFG loader: where it looks, the 240-character text, the key and value rules.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/ktamro.h"
+#include "test_support.h"
+
+using test::TempDir;
+using test::write_file;
+
+namespace {
+
+struct Loaded {
+    int status;
+    std::string qconfig;
+};
+
+// Loads with the parent directory tmp and the current directory tmp/work.
+Loaded load(const TempDir& tmp) {
+    std::string parent = "C:" + tmp.path(), curr = "C:" + tmp.path() + "/work";
+    char qconfig[80] = {};
+    int status = test::end_status([&] { load_config(parent.c_str(), curr.c_str(), qconfig); });
+    return {status, qconfig};
+}
+
+}  // namespace
+
+class ConfigTest : public ::testing::Test {
+protected:
+    test::Program program{"k"};
+    TempDir tmp;
+};
+
+TEST_F(ConfigTest, KeysAndValues) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reader;
+        const char* workdir;
+        const char* qstring;
+    } cases[] = {
+        {"sample", "[MAIL READERS NAME]\nslmr\n[WORK DIRECTORY]\nC:\\Reader\\Work\n[QUOTE STRING]\n>\n", "SLMR",
+         "C:\\READER\\WORK", ">"},
+        {"lower-case key, value upper-cased", "[work directory]\nc:\\x\n", "", "C:\\X", ""},
+        {"trailing blank kept", "[WORK DIRECTORY]\nC:\\W \n", "", "C:\\W ", ""},
+        {"value on the key's line after one blank", "[WORK DIRECTORY] C:\\W\n", "", "C:\\W", ""},
+        {"two blanks: value starts with a blank", "[WORK DIRECTORY]  C:\\W\n", "", " C:\\W", ""},
+        {"no separator loses the first character", "[WORK DIRECTORY]C:\\W\n", "", ":\\W", ""},
+        {"empty line takes the next line too", "[WORK DIRECTORY]\n\nC:\\W\n", "", "\nC:\\W", ""},
+        {"no final line feed: last character not upper-cased", "[WORK DIRECTORY]\nc:\\w", "", "C:\\w", ""},
+        {"first occurrence counts", "[WORK DIRECTORY]\nA\n[WORK DIRECTORY]\nB\n", "", "A", ""},
+        {"quote string cut to 4", "[WORK DIRECTORY]\nW\n[QUOTE STRING]\n>>>>>>\n", "", "W", ">>>>"},
+        {"value at the end of the text is empty", "[WORK DIRECTORY]", "", "", ""},
+        {"CR LF file", "[MAIL READERS NAME]\r\nBlue Wave\r\n[WORK DIRECTORY]\r\nC:\\BW\r\n", "BLUE WAVE", "C:\\BW",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt = ProgramState{};
+        write_file(tmp / "KTAMRO.CFG", c.text);
+        EXPECT_EQ(load(tmp).status, -1);
+        EXPECT_STREQ(kt.mailreaders_name, c.reader);
+        EXPECT_STREQ(kt.work_directory, c.workdir);
+        EXPECT_STREQ(kt.qstring, c.qstring);
+    }
+}
+
+TEST_F(ConfigTest, OnlyTheFirst240CharactersCount) {
+    // The value starts at character 218; the text ends with its 22nd character.
+    std::string filler(200, '#');
+    write_file(tmp / "KTAMRO.CFG", filler + "\n[WORK DIRECTORY]\nC:\\abcdefghijklmnopqrstuvwxyz\n[MAIL EDITOR]\nED\n");
+    EXPECT_EQ(load(tmp).status, -1);
+    EXPECT_EQ(kt.length, 240);
+    EXPECT_STREQ(kt.work_directory, "C:\\ABCDEFGHIJKLMNOPQRs");
+    EXPECT_STREQ(kt.MailEditor, "");
+}
+
+TEST_F(ConfigTest, LongValuesAreCutToTheirVariables) {
+    write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\n" + std::string(100, 'W') + "\n");
+    EXPECT_EQ(load(tmp).status, -1);
+    EXPECT_EQ(std::string(kt.work_directory), std::string(79, 'W'));
+}
+
+TEST_F(ConfigTest, TheParentDirectoryWinsOverTheCurrentOne) {
+    write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\nPARENT\n");
+    write_file(tmp / "work/KTAMRO.CFG", "[WORK DIRECTORY]\nCURRENT\n");
+    EXPECT_EQ(load(tmp).status, -1);
+    EXPECT_STREQ(kt.work_directory, "PARENT");
+    std::remove((tmp / "KTAMRO.CFG").c_str());
+    EXPECT_EQ(load(tmp).status, -1);
+    EXPECT_STREQ(kt.work_directory, "CURRENT");
+}
+
+TEST_F(ConfigTest, NoFileReportsBothDirectoriesAndWaitsForAKey) {
+    Loaded r = load(tmp);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(program.display().pending(), 0u);  // the key was taken
+    std::string parent = "C:" + tmp.path(), curr = parent + "/work";
+    EXPECT_EQ(take_stderr_reports(), "Error opening " + curr + "\\KTAMRO.CFG\nMake sure KTAMRO.CFG is in the " +
+                                         parent + " or " + curr + " directory\nPress any key to continue...\n");
+    EXPECT_EQ(test::row_text(1, 1, 14), "Error opening ");
+}
+
+TEST_F(ConfigTest, MissingWorkDirectoryStopsAtOnce) {
+    write_file(tmp / "KTAMRO.CFG", "[MAIL READERS NAME]\nSLMR\n");
+    EXPECT_EQ(load(tmp).status, 1);
+    EXPECT_EQ(program.display().pending(), 1u);  // no key awaited
+    EXPECT_EQ(take_stderr_reports(), "Error in \\KTAMRO.CFG.  Invalid Working Directory.\n");
+}

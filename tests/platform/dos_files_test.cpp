@@ -1,0 +1,164 @@
+// DOS paths on the host, text-mode files, atomic replies and wildcard searches.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/dosfile.h"
+#include "platform/dosfind.h"
+#include "platform/dospath.h"
+#include "test_support.h"
+
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+class DosPathTest : public ::testing::Test {
+protected:
+    test::Program program;
+    TempDir tmp;
+};
+
+TEST_F(DosPathTest, CurrentDirectoryIsADosPathUnderTheLongestDriveRoot) {
+    tmp.enter("mail/work");
+    test::EnvVar d("KTAMRO_DRIVE_D", tmp.path());
+    std::string cwd;
+    ASSERT_TRUE(dos_current_dir(cwd));
+    EXPECT_EQ(cwd, "D:\\mail\\work");
+    test::EnvVar c("KTAMRO_DRIVE_C", tmp / "mail/work");
+    ASSERT_TRUE(dos_current_dir(cwd));
+    EXPECT_EQ(cwd, "C:\\");
+}
+
+TEST_F(DosPathTest, ComponentsMatchCaseInsensitivelyAndMissingOnesStayAsWritten) {
+    write_file(tmp / "Mail/Work/reply.txt", "x");
+    test::EnvVar c("KTAMRO_DRIVE_C", tmp.path());
+    tmp.enter("Mail");
+    std::string host;
+    ASSERT_TRUE(dos_to_host("C:\\MAIL\\WORK\\REPLY.TXT", host));
+    EXPECT_EQ(host, tmp / "Mail/Work/reply.txt");
+    ASSERT_TRUE(dos_to_host("WORK\\NEW.TXT", host));
+    EXPECT_EQ(host, tmp / "Mail/Work/NEW.TXT");
+    ASSERT_TRUE(dos_to_host("\\mail/work", host));  // a slash separates too
+    EXPECT_EQ(host, tmp / "Mail/Work");
+}
+
+TEST_F(DosPathTest, DotDotNeverClimbsAboveTheDriveRoot) {
+    TempDir::mkdirs(tmp / "a");
+    test::EnvVar c("KTAMRO_DRIVE_C", tmp / "a");
+    tmp.enter("a");
+    std::string host;
+    ASSERT_TRUE(dos_to_host("..\\..\\x.txt", host));
+    EXPECT_EQ(host, tmp / "a/x.txt");
+    ASSERT_TRUE(dos_to_host("C:\\.\\..\\y", host));
+    EXPECT_EQ(host, tmp / "a/y");
+}
+
+TEST_F(DosPathTest, UnmappedDriveAndEmptyPathNameNothing) {
+    std::string host;
+    EXPECT_FALSE(dos_to_host("Q:\\X", host));
+    EXPECT_FALSE(dos_to_host("", host));
+}
+
+TEST_F(DosPathTest, ACurrentDirectoryTooLongForItsVariableEndsTheRun) {
+    tmp.enter(std::string(90, 'd'));
+    char buf[80];
+    EXPECT_EQ(test::end_status([&] { dos_getcwd(buf, sizeof buf); }), 1);
+    EXPECT_NE(take_stderr_reports().find("Path too long"), std::string::npos);
+}
+
+class DosFileTest : public DosPathTest {};
+
+TEST_F(DosFileTest, TextReadDropsCarriageReturnsStopsAtCtrlZAndIsBounded) {
+    write_file(tmp / "m.txt", std::string("ab\r\ncd\r\n\x1A" "after", 13));
+    DosFile* f = dos_fopen((tmp / "m.txt").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[16] = {};
+    EXPECT_EQ(dos_fread(buf, 4, f), 4u);
+    EXPECT_EQ(std::string(buf, 4), "ab\nc");
+    EXPECT_EQ(dos_fread(buf, sizeof buf, f), 2u);
+    EXPECT_EQ(std::string(buf, 2), "d\n");
+    EXPECT_EQ(dos_fread(buf, sizeof buf, f), 0u);
+    EXPECT_FALSE(dos_ferror(f));
+    EXPECT_EQ(dos_filelength(f), 13);
+    dos_fclose(f);
+}
+
+TEST_F(DosFileTest, WriteTurnsLineFeedsIntoCrLfAndReplacesTheOldFile) {
+    write_file(tmp / "r.txt", "old");
+    chmod((tmp / "r.txt").c_str(), 0640);
+    DosFile* f = dos_fopen((tmp / "r.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(dos_fputs("one\ntwo\n", f));
+    EXPECT_EQ(read_file(tmp / "r.txt"), "old");  // nothing replaced before the close
+    EXPECT_TRUE(dos_fclose(f));
+    EXPECT_EQ(read_file(tmp / "r.txt"), "one\r\ntwo\r\n");
+    struct stat st;
+    ASSERT_EQ(stat((tmp / "r.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(DosFileTest, DiscardedWriteLeavesTheOldFileAndNoTemporary) {
+    write_file(tmp / "r.txt", "old");
+    DosFile* f = dos_fopen((tmp / "r.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    dos_fputs("new\n", f);
+    dos_fdiscard(f);
+    EXPECT_EQ(read_file(tmp / "r.txt"), "old");
+    EXPECT_EQ(std::system(("test $(ls -A '" + tmp.path() + "' | wc -l) -eq 1").c_str()), 0);
+}
+
+TEST_F(DosFileTest, OpenRulesForUpdateReadOnlyAndDirectories) {
+    write_file(tmp / "ro.txt", "x");
+    chmod((tmp / "ro.txt").c_str(), 0444);
+    write_file(tmp / "rw.txt", "x");
+    TempDir::mkdirs(tmp / "dir");
+    struct Case {
+        const char* name;
+        const char* mode;
+        bool opens;
+    } cases[] = {
+        {"ro.txt", "rt+", false},  // read-only even for root
+        {"ro.txt", "rt", true},
+        {"ro.txt", "w", false},
+        {"rw.txt", "rt+", true},
+        {"missing.txt", "rt+", false},
+        {"missing.txt", "r", false},
+        {"dir", "r", false},
+        {"dir", "w", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.mode);
+        DosFile* f = dos_fopen((tmp / c.name).c_str(), c.mode);
+        EXPECT_EQ(f != nullptr, c.opens);
+        if (f) dos_fclose(f);
+    }
+}
+
+TEST(DosFindTest, WildcardsFollowDos83Rules) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"???.rep", "001.rep", true},  {"???.rep", "1.rep", true},    {"???.rep", "ABC.REP", true},
+        {"???.rep", "0010.rep", false}, {"???.rep", "001.repx", false}, {"???.rep", "001.re", false},
+        {"1.???", "1.001", true},      {"1.???", "1.BAK", true},      {"1.???", "1.1", true},
+        {"1.???", "2.001", false},     {"1.???", "11.001", false},    {"*.*", "any.thing", true},
+        {"*", "noext", true},          {"A*.TXT", "abc.txt", true},   {"$REPLY.SR", "$reply.sr", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
+        EXPECT_EQ(dos_wildcard_match(c.pattern, c.name), c.match);
+    }
+}
+
+TEST_F(DosFileTest, FindListsNormalFilesOnly) {
+    for (const char* n : {"002.rep", "001.rep", ".hid.rep", "readme.txt"}) write_file(tmp / n, "x");
+    TempDir::mkdirs(tmp / "003.rep");
+    DosFind find;
+    ASSERT_TRUE(dos_findfirst((tmp / "???.REP").c_str(), find));
+    std::string names = find.name;
+    while (dos_findnext(find)) names += " " + find.name;
+    EXPECT_EQ(names, "001.rep 002.rep");
+    EXPECT_FALSE(dos_findfirst((tmp / "*.zip").c_str(), find));
+}

@@ -1,0 +1,43 @@
+// Keys: the plain read's zero-then-scan rule, piped keys, and the end of input.
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "test_support.h"
+
+TEST(KeyboardTest, PlainReadGivesZeroThenTheScanCode) {
+    test::Program program(std::string("a\0\x51", 3) + "b");
+    EXPECT_EQ(getch_plain(), 'a');
+    EXPECT_EQ(getch_plain(), 0);
+    EXPECT_EQ(getch_plain(), 0x51);
+    EXPECT_EQ(getch_plain(), 'b');
+}
+
+TEST(KeyboardTest, EndOfInputEndsTheRunWithStatusOne) {
+    test::Program program("x");
+    EXPECT_EQ(bios_read_key().ch, 'x');
+    EXPECT_EQ(test::end_status([] { bios_read_key(); }), 1);
+    EXPECT_EQ(take_stderr_reports(), "keyboard input ended\n");
+}
+
+TEST(KeyboardTest, PipedBytesAreKeysAndZeroMarksAnExtendedKey) {
+    test::Program program;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const char bytes[] = "Q\0\x50\r\0";  // Q, Down, Enter, then a zero with no scan code
+    ASSERT_EQ(write(fds[1], bytes, 5), 5);
+    close(fds[1]);
+    auto headless = make_headless_display(fds[0]);
+    set_display(headless.get());
+    BiosKey k = bios_read_key();
+    EXPECT_EQ(k.ch, 'Q');
+    k = bios_read_key();
+    EXPECT_EQ(k.ch, 0);
+    EXPECT_EQ(k.scan, 0x50);
+    EXPECT_EQ(bios_read_key().ch, '\r');
+    EXPECT_EQ(test::end_status([] { bios_read_key(); }), 1);
+    set_display(nullptr);
+    close(fds[0]);
+}

@@ -1,0 +1,136 @@
+// The MegaReader and default reader: field widths, initials, body start, strip, line count.
+#include "readers/mr.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/strbuf.h"
+#include "test_support.h"
+
+using test::TempDir;
+using test::write_file;
+
+class MrTest : public ::testing::Test {
+protected:
+    // Reads text as the message file with the given reader name and quote string.
+    int read(const std::string& text, const char* reader = "", const char* qstring = ">") {
+        kt = ProgramState{};
+        str_copy(kt.mailreaders_name, reader);
+        str_copy(kt.qstring, qstring);
+        write_file(tmp / "MSG.TXT", text);
+        str_copy(kt.work_temp, (tmp / "MSG.TXT").c_str());
+        return test::end_status([] { mr_reader(); });
+    }
+    test::Program program{"k"};
+    TempDir tmp;
+};
+
+const std::string kPlain =
+    "Date: 04-23-96  10:15am\r\n"
+    "From: Dale Brook                  Area: 1\r\n"
+    "To: Nora Whitfield                Subj: x\r\n"
+    "-------\r\n"
+    "Hello Nora,\r\nDB>quoted DB>twice\r\nbye\r\n";
+
+TEST_F(MrTest, PlainVariantFields) {
+    EXPECT_EQ(read(kPlain), -1);
+    EXPECT_STREQ(kt.msg_date, "04-23-96");
+    EXPECT_STREQ(kt.addressor, "Dale Brook");
+    EXPECT_STREQ(kt.addressee, "Nora Whitfield");
+    EXPECT_STREQ(kt.finitials, "DB>");
+    EXPECT_STREQ(kt.tinitials, "NW");
+    EXPECT_STREQ(kt.msg_text, "Hello Nora,\nquoted twice\nbye");
+    EXPECT_EQ(kt.max_lines, 3);
+}
+
+TEST_F(MrTest, MegaReaderVariantTakesTenDateCharactersAndTheReadMarker) {
+    const std::string text =
+        "Date: 04-23-1996 10:15\nFrom: Dale Brook                  x\nTo: Nora Whitfield\n"
+        "Subj: y     Read: 0\nBody one\nBody two\n";
+    EXPECT_EQ(read(text, "MEGAREADER"), -1);
+    EXPECT_STREQ(kt.msg_date, "04-23-1996");
+    EXPECT_STREQ(kt.msg_text, "Body one\nBody two");
+    EXPECT_EQ(kt.max_lines, 2);
+}
+
+TEST_F(MrTest, FieldsTakeTheirFixedWidthsAsTheyStand) {
+    struct Case {
+        const char* name;
+        std::string header;
+        const char* addressor;
+        const char* finitials;
+    } cases[] = {
+        {"line feed inside the field stays", "From: SYSOP\nTo: X\n", "SYSOP\nTo: X\n-------\nbody", "SX>"},
+        {"leading blanks removed", "From:    JOHN DOE                  \n", "JOHN DOE", "JD>"},
+        {"two blanks: second initial is a blank", "From: JOHN  DOE                   \n", "JOHN  DOE", "J >"},
+        {"26 characters at most", "From: ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\n", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "A>"},
+        {"missing marker keeps the earlier contents", "Nothing here\n", "", ">"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.header + "-------\nbody\n"), -1);
+        EXPECT_STREQ(kt.addressor, c.addressor);
+        EXPECT_STREQ(kt.finitials, c.finitials);
+    }
+}
+
+TEST_F(MrTest, HeaderAreaIsTheFirst344Characters) {
+    std::string text = std::string(340, 'x') + "From: LATE NAME\n-------\nbody\n";
+    EXPECT_EQ(read(text), -1);
+    EXPECT_STREQ(kt.addressor, "");  // "From: " starts inside but ends outside the area
+    EXPECT_STREQ(kt.msg_text, "body");
+}
+
+TEST_F(MrTest, StripRemovesEveryOccurrenceAndSearchesOnFromTheCut) {
+    EXPECT_EQ(read("From: JOHN DOE                  \n-------\nJD> a JD> b\nJJD> D> c\n", "", "> "), -1);
+    EXPECT_STREQ(kt.finitials, "JD> ");
+    EXPECT_STREQ(kt.msg_text, "a b\nJD> c");
+}
+
+TEST_F(MrTest, LineCountAndTheLastLine) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* text;
+        int lines;
+    } cases[] = {
+        {"three lines", "a\nb\nc\n", "a\nb\nc", 3},
+        {"one line", "a\n", "a", 0},
+        {"last line without line feed is lost", "a\nb\nc", "a\nb", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read("-------\n" + c.body), -1);
+        EXPECT_STREQ(kt.msg_text, c.text);
+        EXPECT_EQ(kt.max_lines, c.lines);
+    }
+}
+
+TEST_F(MrTest, MissingBodyMarkerQuotesTheWholeText) {
+    EXPECT_EQ(read("Date: 01-01-99\nno marker here\n"), -1);
+    EXPECT_STREQ(kt.msg_text, "Date: 01-01-99\nno marker here");
+    EXPECT_EQ(read("Date: 01-01-99 Read: 1\nno marker\n", "MEGAREAD"), -1);
+    EXPECT_STREQ(kt.msg_text, "Date: 01-01-99 Read: 1\nno marker");
+}
+
+TEST_F(MrTest, ReadMarkerNearTheEndGivesAnEmptyBody) {
+    EXPECT_EQ(read("x   Read: \nrest", "MEGAREAD"), -1);
+    EXPECT_STREQ(kt.msg_text, "");
+}
+
+TEST_F(MrTest, LongFileIsCutAt6000CharactersAndItsLastLine) {
+    std::string text = "-------\n";
+    while (text.size() < 7000) text += "0123456789\n";
+    EXPECT_EQ(read(text), -1);
+    std::string body = kt.msg_text;
+    EXPECT_EQ(body.size() % 11, 10u);
+    EXPECT_LT(body.size(), 6000u);
+    EXPECT_EQ(body.substr(body.size() - 10), "0123456789");
+}
+
+TEST_F(MrTest, MissingFileReportsWaitsAndEndsWithStatusOne) {
+    kt = ProgramState{};
+    str_copy(kt.work_temp, (tmp / "NONE.TXT").c_str());
+    EXPECT_EQ(test::end_status([] { mr_reader(); }), 1);
+    EXPECT_EQ(take_stderr_reports(), "Error opening " + (tmp / "NONE.TXT") + "\n");
+    EXPECT_EQ(program.display().pending(), 0u);
+}

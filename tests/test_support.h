@@ -1,0 +1,133 @@
+// Shared test fixtures: temporary directories, files, and a fresh program for each test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "driver/state.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/run_end.h"
+
+namespace test {
+
+// A fresh temporary directory, removed at the end; optionally the current directory meanwhile.
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/ktamro-test-XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~TempDir() {
+        if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0) {
+        }
+        std::string cmd = "chmod -R u+w '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'";
+        if (std::system(cmd.c_str()) != 0) {
+        }
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+    // Makes dir (relative to the temp dir) the current directory until the end of the test.
+    void enter(const std::string& rel = "") {
+        char buf[4096];
+        if (old_cwd_.empty() && getcwd(buf, sizeof buf)) old_cwd_ = buf;
+        std::string dir = rel.empty() ? path_ : path_ + "/" + rel;
+        mkdirs(dir);
+        if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
+    }
+    static void mkdirs(const std::string& dir) {
+        std::string cmd = "mkdir -p '" + dir + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    }
+
+private:
+    std::string path_;
+    std::string old_cwd_;
+};
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos) TempDir::mkdirs(path.substr(0, slash));
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline bool file_exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Sets an environment variable for the life of the object.
+class EnvVar {
+public:
+    EnvVar(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvVar() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// A fresh program state, console and keyboard, with keys from a script.
+class Program {
+public:
+    explicit Program(const std::string& keys = "") : display_(keys_from_bytes(keys.data(), keys.size())) {
+        kt = ProgramState{};
+        console_reset();
+        keyboard_reset();
+        take_stderr_reports();
+        take_stdout_reports();
+        set_display(&display_);
+    }
+    ~Program() { set_display(nullptr); }
+    ScriptDisplay& display() { return display_; }
+
+private:
+    ScriptDisplay display_;
+};
+
+// Runs f and returns the status it ends the run with, or -1 when it returns normally.
+template <typename F>
+int end_status(F&& f) {
+    try {
+        f();
+    } catch (const RunEnd& e) {
+        return e.status;
+    }
+    return -1;
+}
+
+// The text of a screen row (columns first..last) as the raw CP437 bytes.
+inline std::string row_text(int row, int first = 1, int last = 80);
+
+}  // namespace test
+
+#include "platform/text_screen.h"
+
+inline std::string test::row_text(int row, int first, int last) {
+    std::string s;
+    for (int col = first; col <= last; ++col) s += static_cast<char>(text_screen().at(col, row).ch);
+    return s;
+}
