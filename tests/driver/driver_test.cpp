@@ -1,0 +1,123 @@
+// The run in order: paths from the current directory, the cc:Mail switch, the MegaReader
+// paths, the frame-5 shadow rule and the editor choice.
+#include "driver/ktamro.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "test_support.h"
+
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+namespace {
+
+const char kMessage[] =
+    "Date: 04-23-96\nFrom: Dale Brook                  x\nTo: Nora Whitfield               y\n-------\nHello\n";
+
+}  // namespace
+
+class DriverTest : public ::testing::Test {
+protected:
+    DriverTest() : drive("KTAMRO_DRIVE_C", tmp.path()) {}
+
+    // Runs the program with the arguments (argv[0] added) and keys; returns the exit status.
+    int run(std::vector<const char*> args, const std::string& keys = "D") {
+        test::Program program(keys);
+        args.insert(args.begin(), "ktamro");
+        try {
+            return ktamro_run(static_cast<int>(args.size()), args.data());
+        } catch (const RunEnd& e) {
+            return e.status;
+        }
+    }
+    TempDir tmp;
+    test::EnvVar drive;
+};
+
+TEST_F(DriverTest, DefaultReaderWithOneArgumentRepliesIntoTheSameFile) {
+    write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\nC:\\\n");
+    write_file(tmp / "work/MSG.TXT", kMessage);
+    tmp.enter("work");
+    EXPECT_EQ(run({"MSG.TXT"}), 0);
+    EXPECT_STREQ(kt.work_path, "MSG.TXT");
+    EXPECT_EQ(read_file(tmp / "work/MSG.TXT").substr(0, 48), "On 04-23-96 Dale Brook wrote to Nora Whitfield\r\n");
+    EXPECT_EQ(kt.border, 2);
+    EXPECT_EQ(kt.shadetype, 4);
+    EXPECT_STREQ(kt.shade, "  ");
+}
+
+TEST_F(DriverTest, AtTheDriveRootTheParentIsTheDriveAlone) {
+    write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\nC:\\\n");
+    write_file(tmp / "MSG.TXT", kMessage);
+    tmp.enter();
+    EXPECT_EQ(run({"MSG.TXT", "OUT.TXT"}), 0);
+    EXPECT_TRUE(test::file_exists(tmp / "OUT.TXT"));
+}
+
+TEST_F(DriverTest, MegaReaderPathsInTheWorkDirectory) {
+    for (const char* workdir : {"C:\\MR", "C:\\MR\\"}) {
+        SCOPED_TRACE(workdir);
+        write_file(tmp / "KTAMRO.CFG", std::string("[MAIL READERS NAME]\nMEGAREAD\n[WORK DIRECTORY]\n") + workdir + "\n");
+        write_file(tmp / "MR/REFER.TXT", "Date: 04-23-1996\nFrom: A B\nTo: C D\n   Read: 0\nText\n");
+        tmp.enter("MR");
+        EXPECT_EQ(run({"X"}), 0);
+        EXPECT_STREQ(kt.work_temp, "C:\\MR\\refer.txt");
+        EXPECT_STREQ(kt.work_path, "C:\\MR\\message.txt");
+        EXPECT_EQ(read_file(tmp / "MR/message.txt").substr(0, 20), "On 04-23-1996 A B wr");
+    }
+}
+
+TEST_F(DriverTest, CcMailReadsNoConfigurationAndOpensTheSwitchAsItsFile) {
+    write_file(tmp / "KTAMRO.CFG", "[MAIL READERS NAME]\nMEGAREAD\n");  // would fail if it were read
+    tmp.enter("work");
+    EXPECT_EQ(run({"/ccmail"}, "Dk"), 1);
+    EXPECT_STREQ(kt.mailreaders_name, "CCMAIL");
+    EXPECT_EQ(take_stderr_reports(), "Error opening /ccmail\n");
+}
+
+TEST_F(DriverTest, WindowsFrameRaisesALighterShadow) {
+    write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\nC:\\\n");
+    write_file(tmp / "work/MSG.TXT", kMessage);
+    tmp.enter("work");
+    // Q, Up (wraps to Windows), Enter, Enter (shadow style #1).
+    EXPECT_EQ(run({"MSG.TXT"}, std::string("Q\0\x48\r\r", 5)), 0);
+    EXPECT_EQ(kt.border, 5);
+    EXPECT_EQ(kt.shadetype, 3);
+    EXPECT_STREQ(kt.shade, "\xDB\xDF");
+}
+
+TEST_F(DriverTest, EditorChoice) {
+    struct Case {
+        const char* name;
+        const char* config;
+        std::vector<const char*> args;
+        bool batch_runs;
+        bool editor_runs;
+        bool notice;
+    } cases[] = {
+        {"/e runs ktedit.bat", "[MAIL READERS NAME]\nDEF\n", {"M.TXT", "R.TXT", "/e", "x"}, true, false, false},
+        {"/E is no switch", "[MAIL READERS NAME]\nDEF\n", {"M.TXT", "R.TXT", "/E", "x"}, false, false, true},
+        {"name in the third argument", "[MAIL READERS NAME]\nDEF\n", {"M.TXT", "R.TXT", "xDEFx", "x"}, false, true,
+         false},
+        {"empty name is in every argument", "", {"M.TXT", "R.TXT", "/E", "x"}, false, true, false},
+        {"three arguments start nothing", "[MAIL READERS NAME]\nDEF\n", {"M.TXT", "R.TXT", "/e"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(tmp / "KTAMRO.CFG", std::string(c.config) + "[WORK DIRECTORY]\nC:\\\n[MAIL EDITOR]\nEDITOR.SH R.TXT\n");
+        write_file(tmp / "work/M.TXT", kMessage);
+        write_file(tmp / "work/ktedit.bat", "echo batch > batch.ran\n");
+        write_file(tmp / "work/editor.sh", "#!/bin/sh\necho \"$1\" > editor.ran\n");
+        std::system(("chmod +x '" + (tmp / "work/editor.sh") + "'; rm -f '" + (tmp / "work/batch.ran") + "' '" +
+                     (tmp / "work/editor.ran") + "'").c_str());
+        tmp.enter("work");
+        EXPECT_EQ(run(c.args), 0);
+        EXPECT_EQ(test::file_exists(tmp / "work/batch.ran"), c.batch_runs);
+        EXPECT_EQ(test::file_exists(tmp / "work/editor.ran"), c.editor_runs);
+        if (c.editor_runs) EXPECT_EQ(read_file(tmp / "work/editor.ran"), "R.TXT\n");
+        EXPECT_EQ(take_stderr_reports() == "Error locating Mail Editor\n", c.notice);
+    }
+}
