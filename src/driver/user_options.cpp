@@ -1,4 +1,69 @@
-// Options for people at a shell; the reader's command line is left alone.
+// Options for people at a shell (--help, --version, --check); a reader's command line is
+// left alone, since no reader passes these.
 #include "driver/user_options.h"
 
-bool handle_user_option(int, char**, int&) { return false; }
+#include <cstdio>
+#include <cstring>
+
+#include "driver/check.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: ktamro MESSAGE-FILE [REPLY-FILE [EDITOR-SWITCH EXTRA]]\n"
+    "       ktamro /ccmail ...\n"
+    "       ktamro --check [ARGUMENTS...]\n"
+    "       ktamro --help | --version\n"
+    "\n"
+    "Your mail reader starts ktamro where it would start your editor. ktamro reads\n"
+    "KTAMRO.CFG from the parent of the current directory (or else from the current\n"
+    "directory), finds the message being answered in the reader's work files, lets you\n"
+    "choose a frame and a shadow for the quote header, and writes the reply file.\n"
+    "\n"
+    "Arguments (for readers that KTAMRO.CFG names none of SPEED, SLMR, OLX, BLUE WAVE,\n"
+    "MEGAREAD):\n"
+    "  MESSAGE-FILE   the message being answered; also the reply file when it is alone\n"
+    "  REPLY-FILE     the reply file to write (it is replaced)\n"
+    "  EDITOR-SWITCH  with four or more arguments: \"/e\" runs ktedit.bat; a text that\n"
+    "                 contains the reader name runs the [MAIL EDITOR] command line\n"
+    "  /ccmail        as first argument: read no KTAMRO.CFG (reader name CCMAIL)\n"
+    "Blue Wave takes its reply file as MESSAGE-FILE; MegaReader only needs an argument.\n"
+    "\n"
+    "Keys: Q choose styles, D or E use the defaults, S previews; arrows and Enter in the\n"
+    "menus, Esc leaves the previews. Keys may be piped: a byte 0 followed by a scan code\n"
+    "is an extended key (printf D | ktamro MSG.TXT REPLY.TXT).\n"
+    "\n"
+    "Options:\n"
+    "  --check    show what a run with these arguments would read and write, and why it\n"
+    "             would fail; draws no screen and writes nothing\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Environment:\n"
+    "  KTAMRO_DRIVE_C   host directory that is the root of drive C: (default /)\n"
+    "  KTAMRO_DRIVE_D ... KTAMRO_DRIVE_Z, and A, B: further drives (unset: no drive)\n"
+    "\n"
+    "Exit status: 0 when the reply was written, 1 when a file could not be found, read\n"
+    "or written, or the keyboard input ended; --check: 0 when a run would find its files.\n";
+
+}  // namespace
+
+bool handle_user_option(int argc, char** argv, int& status) {
+    if (argc < 2) return false;
+    const char* opt = argv[1];
+    if (std::strcmp(opt, "--help") == 0 || std::strcmp(opt, "-h") == 0) {
+        std::fputs(kHelp, stdout);
+        status = 0;
+        return true;
+    }
+    if (std::strcmp(opt, "--version") == 0) {
+        std::printf("ktamro %s\n", KTAMRO_VERSION);
+        status = 0;
+        return true;
+    }
+    if (std::strcmp(opt, "--check") == 0) {
+        status = run_check(argc - 1, argv + 1);
+        return true;
+    }
+    return false;
+}
