@@ -1,9 +1,137 @@
-// Placeholder for the configuration check.
+// The configuration check: runs the start-up and the adapters as a run would, on a screen
+// nobody sees and with no keys, and prints what they read and would write. The writer and
+// the editor do not run, so nothing is written.
 #include "driver/check.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
-int run_check(int, char**) {
-    std::puts("--check is not built yet");
-    return 1;
+#include "driver/ktamro.h"
+#include "driver/state.h"
+#include "platform/command.h"
+#include "platform/display.h"
+#include "platform/dosfile.h"
+#include "platform/dospath.h"
+#include "platform/run_end.h"
+
+namespace {
+
+// The reports a stage left, without the note of the key wait that could not happen.
+std::string reasons() {
+    std::string text = take_stdout_reports() + take_stderr_reports();
+    const char* skip = "keyboard input ended\n";
+    size_t at = text.find(skip);
+    if (at != std::string::npos) text.erase(at, std::strlen(skip));
+    while (!text.empty() && text[0] == '\n') text.erase(0, 1);
+    return text;
+}
+
+void print_indented(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::printf("    %s\n", text.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+}
+
+void print_file(const char* role, const char* dos_path) {
+    DosFileInfo info = dos_file_info(dos_path);
+    if (!*dos_path) {
+        std::printf("  %-22s (none)\n", role);
+        return;
+    }
+    if (!info.mapped) {
+        std::printf("  %-22s %s  (on no mapped drive)\n", role, dos_path);
+        return;
+    }
+    std::printf("  %-22s %s\n  %-22s host %s: %s%s%s\n", role, dos_path, "", info.host.c_str(),
+                info.exists ? "exists" : "missing", info.exists ? (info.readable ? ", readable" : ", NOT readable") : "",
+                info.writable ? ", writable" : ", NOT writable");
+}
+
+void after_adapter(const char* adapter, void*) {
+    std::printf("Reader %s:\n", adapter);
+    if (std::strcmp(adapter, "SLMR") == 0 || std::strcmp(adapter, "OLX") == 0)
+        print_file("reader configuration", kt.mrconfig);
+    print_file("message file (read)", kt.work_temp);
+    print_file("reply file (written)", kt.work_path);
+}
+
+void print_values(const char* qconfig) {
+    DosFileInfo cfg = dos_file_info(qconfig);
+    std::printf("KTAMRO.CFG read: %s\n  host %s\n", qconfig, cfg.host.c_str());
+    const struct {
+        const char* key;
+        const char* value;
+    } values[] = {
+        {"[MAIL READERS NAME]", kt.mailreaders_name}, {"[WORK DIRECTORY]", kt.work_directory},
+        {"[MAIL EDITOR]", kt.MailEditor},             {"[MAIL READER]", kt.MailReader},
+        {"[CONFIGURATION FILE]", kt.config_file},     {"[MAIL TAGLINES]", kt.Taglines},
+        {"[QUOTE STRING]", kt.qstring},
+    };
+    for (const auto& v : values) std::printf("  %-22s \"%s\"\n", v.key, v.value);
+}
+
+void print_selection() {
+    const char* names[] = {"SPEED", "SLMR", "OLX", "BLUE WAVE", "MEGAREAD"};
+    std::string picked;
+    for (const char* n : names)
+        if (std::strstr(kt.mailreaders_name, n)) picked += picked.empty() ? n : std::string(", ") + n;
+    std::printf("Readers selected by \"%s\": %s\n", kt.mailreaders_name,
+                picked.empty() ? "none, so the default reader (message file from the command line)" : picked.c_str());
+}
+
+void print_editor(int argc, char** argv) {
+    if (argc < 5) {
+        std::printf("Editor: none is started (fewer than four arguments)\n");
+        return;
+    }
+    const char* choice = argv[3];
+    if (std::strcmp(choice, "/e") == 0) {
+        std::printf("Editor: ktedit.bat, run as: %s\n", dos_command_line("ktedit.bat").c_str());
+    } else if (std::strstr(choice, kt.mailreaders_name)) {
+        std::printf("Editor: [MAIL EDITOR], run as: %s\n", dos_command_line(kt.MailEditor).c_str());
+    } else {
+        std::printf("Editor: none; the run shows \"Error locating Mail Editor\"\n");
+    }
+}
+
+}  // namespace
+
+int run_check(int argc, char** argv) {
+    ScriptDisplay nobody;
+    set_display(&nobody);
+    char curr_path[80] = {};
+    char qconfig[80] = {};
+    bool ok = true;
+    std::string cwd;
+    std::printf("Current directory: %s\n", dos_current_dir(cwd) ? cwd.c_str() : "(on no DOS drive)");
+    try {
+        start_up(argc, argv, curr_path, qconfig);
+        if (kt.cmdfile[0] && std::strstr(kt.cmdfile, "/ccmail"))
+            std::printf("KTAMRO.CFG: not read (the /ccmail switch)\n");
+        else
+            print_values(qconfig);
+    } catch (const RunEnd&) {
+        std::printf("KTAMRO.CFG: a run stops here:\n");
+        print_indented(reasons());
+        ok = false;
+    }
+    if (ok) {
+        print_selection();
+        try {
+            run_adapters(curr_path, argc, argv, after_adapter, nullptr);
+        } catch (const RunEnd&) {
+            std::printf("A run stops in the reader with:\n");
+            print_indented(reasons());
+            ok = false;
+        }
+    }
+    if (ok) print_editor(argc, argv);
+    std::printf("%s\n", ok ? "Result: a run would find its files." : "Result: a run would fail.");
+    set_display(nullptr);
+    return ok ? 0 : 1;
 }

@@ -98,52 +98,6 @@ void choose_shade() {
     str_copy(kt.shade, pairs[kt.shadetype]);
 }
 
-// Runs every adapter whose name occurs in the reader name; returns whether one ran.
-bool dispatch(char (&curr_path)[80], int nargs, const char* const* argv) {
-    bool found = false;
-    const char* name = kt.mailreaders_name;
-    if (contains(name, "SPEED")) {
-        speed(curr_path);
-        found = true;
-    }
-    if (contains(name, "SLMR")) {
-        ensure_backslash(curr_path);
-        slmrolx("SLMR", curr_path);
-        found = true;
-    }
-    if (contains(name, "OLX")) {
-        ensure_backslash(curr_path);
-        slmrolx("OLX", curr_path);
-        found = true;
-    }
-    if (contains(name, "BLUE WAVE")) {
-        ensure_backslash(curr_path);
-        if (nargs >= 1) {
-            path_copy(kt.work_temp, argv[1]);
-            bluewave(kt.work_temp);
-        } else {
-            bluewave(curr_path);
-        }
-        found = true;
-    }
-    if (contains(name, "MEGAREAD")) {
-        if (nargs >= 1) {
-            in_work_directory(kt.work_temp, "refer.txt");
-            in_work_directory(kt.work_path, "message.txt");
-        }
-        mr_reader();
-        found = true;
-    }
-    return found;
-}
-
-void default_reader(int nargs, const char* const* argv) {
-    const char* first = nargs >= 1 ? argv[1] : "";
-    path_copy(kt.work_temp, first);
-    path_copy(kt.work_path, nargs >= 2 ? argv[2] : first);
-    mr_reader();
-}
-
 void launch_editor(const char* choice) {
     if (std::strcmp(choice, "/e") == 0) {
         dos_system("ktedit.bat");
@@ -192,12 +146,8 @@ void load_config(const char* work_path, const char* curr_path, char* qconfig) {
     }
 }
 
-int ktamro_run(int argc, const char* const* argv) {
-    const int nargs = argc - 1;
-    char curr_path[80] = {};
-    char qconfig[80] = {};
-
-    path_copy(kt.cmdfile, nargs >= 1 ? argv[1] : "");
+void start_up(int argc, const char* const* argv, char (&curr_path)[80], char (&qconfig)[80]) {
+    path_copy(kt.cmdfile, argc > 1 ? argv[1] : "");
     dos_getcwd(curr_path, sizeof curr_path);
     parent_of(kt.work_path, curr_path);
 
@@ -210,14 +160,72 @@ int ktamro_run(int argc, const char* const* argv) {
     } else {
         load_config(kt.work_path, curr_path, qconfig);
     }
+}
 
+void run_adapters(char (&curr_path)[80], int argc, const char* const* argv, AdapterHook hook, void* ctx) {
+    const int nargs = argc - 1;
+    const char* name = kt.mailreaders_name;
+    bool found = false;
+    auto ran = [&](const char* adapter) {
+        found = true;
+        if (hook) hook(adapter, ctx);
+    };
+    if (contains(name, "SPEED")) {
+        speed(curr_path);
+        ran("SPEED");
+    }
+    if (contains(name, "SLMR")) {
+        ensure_backslash(curr_path);
+        slmrolx("SLMR", curr_path);
+        ran("SLMR");
+    }
+    if (contains(name, "OLX")) {
+        ensure_backslash(curr_path);
+        slmrolx("OLX", curr_path);
+        ran("OLX");
+    }
+    if (contains(name, "BLUE WAVE")) {
+        ensure_backslash(curr_path);
+        if (nargs >= 1) {
+            path_copy(kt.work_temp, argv[1]);
+            bluewave(kt.work_temp);
+        } else {
+            bluewave(curr_path);
+        }
+        ran("BLUE WAVE");
+    }
+    if (contains(name, "MEGAREAD")) {
+        if (nargs >= 1) {
+            in_work_directory(kt.work_temp, "refer.txt");
+            in_work_directory(kt.work_path, "message.txt");
+        }
+        mr_reader();
+        ran("MEGAREAD");
+    }
+    if (!found) {
+        // The default reader: the first argument is the message file, the second (or the
+        // first again) the reply file.
+        const char* first = nargs >= 1 ? argv[1] : "";
+        path_copy(kt.work_temp, first);
+        path_copy(kt.work_path, nargs >= 2 ? argv[2] : first);
+        mr_reader();
+        if (hook) hook("default", ctx);
+    }
+}
+
+int ktamro_run(int argc, const char* const* argv) {
+    const int nargs = argc - 1;
+    char curr_path[80] = {};
+    char qconfig[80] = {};
+
+    start_up(argc, argv, curr_path, qconfig);
     opening_screen();
     do_menu();
     if (kt.border == 5 && kt.shadetype < 3) kt.shadetype = 3;
     progress_line();
     choose_shade();
 
-    if (!dispatch(curr_path, nargs, argv)) default_reader(nargs, argv);
+    run_adapters(curr_path, argc, argv);
 
     writefile(kt.msg_text, kt.work_path, kt.border, kt.msg_date, kt.max_lines, kt.addressee,
               kt.addressor, kt.shade);

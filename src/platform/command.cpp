@@ -126,6 +126,8 @@ std::string host_command(const char* cmdline) {
 
 }  // namespace
 
+std::string dos_command_line(const char* cmdline) { return host_command(cmdline); }
+
 int dos_system(const char* cmdline) {
     std::string line = host_command(cmdline);
     if (line.empty()) return -1;

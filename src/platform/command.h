@@ -1,8 +1,12 @@
 // The command interpreter: runs one command line and waits for it.
 #pragma once
+#include <string>
 
 // Hands the terminal back, runs the command line through /bin/sh and waits. The program
 // word is resolved as COMMAND.COM would (case-insensitively, current directory then PATH,
 // with or without .BAT/.EXE/.COM; a .BAT file runs as a shell script); words that are DOS
 // paths are passed as quoted host paths. Returns the command's exit status, or -1.
 int dos_system(const char* cmdline);
+
+// The /bin/sh command line dos_system would run for cmdline ("" for an empty one).
+std::string dos_command_line(const char* cmdline);

@@ -176,3 +176,18 @@ bool dos_file_exists(const char* dos_path) {
     struct stat st;
     return dos_to_host(dos_path, host) && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+DosFileInfo dos_file_info(const char* dos_path) {
+    DosFileInfo info;
+    info.mapped = dos_to_host(dos_path, info.host);
+    if (!info.mapped) return info;
+    struct stat st;
+    if (::stat(info.host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        info.exists = true;
+        info.readable = ::access(info.host.c_str(), R_OK) == 0;
+        info.writable = (st.st_mode & S_IWUSR) && ::access(dir_of(info.host).c_str(), W_OK) == 0;
+    } else {
+        info.writable = ::access(dir_of(info.host).c_str(), W_OK) == 0;
+    }
+    return info;
+}

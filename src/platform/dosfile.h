@@ -2,6 +2,7 @@
 // write, and replies that replace their old file atomically.
 #pragma once
 #include <cstddef>
+#include <string>
 
 struct DosFile;
 
@@ -34,3 +35,14 @@ void dos_fdiscard(DosFile* f);
 
 // True when the DOS path names an existing regular file.
 bool dos_file_exists(const char* dos_path);
+
+// What a DOS path names on the host, for reports: its host path, whether it exists as a
+// regular file, and whether it can be read and be replaced by a write.
+struct DosFileInfo {
+    std::string host;
+    bool mapped = false;
+    bool exists = false;
+    bool readable = false;
+    bool writable = false;
+};
+DosFileInfo dos_file_info(const char* dos_path);
