@@ -61,7 +61,7 @@ TEST_F(DriverTest, MegaReaderPathsInTheWorkDirectory) {
     for (const char* workdir : {"C:\\MR", "C:\\MR\\"}) {
         SCOPED_TRACE(workdir);
         write_file(tmp / "KTAMRO.CFG", std::string("[MAIL READERS NAME]\nMEGAREAD\n[WORK DIRECTORY]\n") + workdir + "\n");
-        write_file(tmp / "MR/REFER.TXT", "Date: 04-23-1996\nFrom: A B\nTo: C D\n   Read: 0\nText\n");
+        write_file(tmp / "MR/REFER.TXT", "Date: 04-23-1996\nFrom: A B                       \nTo: C D                      \n   Read: 0\nText\n");
         tmp.enter("MR");
         EXPECT_EQ(run({"X"}), 0);
         EXPECT_STREQ(kt.work_temp, "C:\\MR\\refer.txt");
@@ -117,7 +117,9 @@ TEST_F(DriverTest, EditorChoice) {
         EXPECT_EQ(run(c.args), 0);
         EXPECT_EQ(test::file_exists(tmp / "work/batch.ran"), c.batch_runs);
         EXPECT_EQ(test::file_exists(tmp / "work/editor.ran"), c.editor_runs);
-        if (c.editor_runs) EXPECT_EQ(read_file(tmp / "work/editor.ran"), "R.TXT\n");
+        if (c.editor_runs) {
+            EXPECT_EQ(read_file(tmp / "work/editor.ran"), "R.TXT\n");
+        }
         EXPECT_EQ(take_stderr_reports() == "Error locating Mail Editor\n", c.notice);
     }
 }
