@@ -83,7 +83,9 @@ TEST_F(DefaultReaderE2E, EveryFrameAndShadowCombination) {
             const std::string& edge = lines[lines.size() - 2];
             bool edge_s1 = !blank || f >= 4;
             EXPECT_EQ(edge.size(), bottom[f] + (edge_s1 ? 1 : 0));
-            if (edge_s1) EXPECT_EQ(edge.back(), s1[shadow]);
+            if (edge_s1) {
+                EXPECT_EQ(edge.back(), s1[shadow]);
+            }
             EXPECT_EQ(lines[2].back(), s1[shadow]);
         }
 }
