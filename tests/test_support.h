@@ -64,6 +64,16 @@ inline std::string read_file(const std::string& path) {
     return ss.str();
 }
 
+// Writes text as a DOS text file: every line feed becomes CR LF.
+inline void put_dos(const std::string& path, const std::string& text) {
+    std::string bytes;
+    for (char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    write_file(path, bytes);
+}
+
 inline bool file_exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -121,6 +131,8 @@ int end_status(F&& f) {
 
 // The text of a screen row (columns first..last) as the raw CP437 bytes.
 inline std::string row_text(int row, int first = 1, int last = 80);
+// A whole screen row without its trailing blanks.
+inline std::string screen_row(int row);
 
 }  // namespace test
 
@@ -130,4 +142,9 @@ inline std::string test::row_text(int row, int first, int last) {
     std::string s;
     for (int col = first; col <= last; ++col) s += static_cast<char>(text_screen().at(col, row).ch);
     return s;
+}
+
+inline std::string test::screen_row(int row) {
+    std::string s = row_text(row);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
 }

@@ -17,25 +17,15 @@
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
 #include "platform/text_screen.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
+using test::put_dos;
+using test::screen_row;
+
 namespace {
 
-// The reader's files are DOS text files: every line ends with CR LF.
-void put_dos(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    for (char c : text) {
-        if (c == '\n') out << '\r';
-        out << c;
-    }
-}
-
-std::string screen_row(int row) {
-    std::string s;
-    for (int col = 1; col <= kScreenCols; ++col) s += static_cast<char>(text_screen().at(col, row).ch);
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-}
 
 const char* const kHead = "On 01-15-93 12:34pm JOHN DOE Wrote To JANE ROE";
 
