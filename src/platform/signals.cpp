@@ -26,6 +26,8 @@ void install_signal_handlers() {
 
 int pending_signal() { return caught; }
 
+void note_interrupt() { caught = SIGINT; }
+
 void check_signals() {
     if (caught != 0) {
         report_stderr("interrupted by signal %d\n", static_cast<int>(caught));

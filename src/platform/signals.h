@@ -5,5 +5,7 @@
 void install_signal_handlers();
 // The signal number caught and not yet acted on, or 0.
 int pending_signal();
+// Records an interrupt as if SIGINT had been caught: Ctrl-C typed on a terminal in raw mode.
+void note_interrupt();
 // Ends the run with status 1 when a signal is pending.
 void check_signals();

@@ -1,0 +1,6 @@
+// The one way into curses: wide characters on, and the function-like macros that clash
+// with ordinary names taken away. Only the terminal display includes it.
+#pragma once
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#undef timeout

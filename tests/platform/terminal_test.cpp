@@ -1,0 +1,201 @@
+// The terminal display end to end: the built binary on a pseudo-terminal, stopped at the
+// configuration error wait by a key, a signal or Ctrl-C, and the terminal modes put back.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "test_support.h"
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(10);  // a guard against a hung child only
+
+// The output as text: escape sequences and all white space removed, so that text reads the
+// same however curses chose to move the cursor between words.
+std::string squeezed(const std::string& raw) {
+    std::string text;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        unsigned char c = raw[i];
+        if (c == 0x1b && i + 1 < raw.size()) {
+            char kind = raw[++i];
+            if (kind == '[') {
+                while (i + 1 < raw.size() && !(raw[i + 1] >= 0x40 && raw[i + 1] <= 0x7e)) ++i;
+                ++i;
+            } else if (kind == ']') {
+                while (i + 1 < raw.size() && raw[i + 1] != '\a' && raw[i + 1] != 0x1b) ++i;
+            } else if (kind == '(' || kind == ')') {
+                ++i;
+            }
+        } else if (c > ' ') {
+            text += static_cast<char>(c);
+        }
+    }
+    return text;
+}
+
+// The binary on the slave side of a pty, with no KTAMRO.CFG anywhere it looks; the test keeps
+// both sides, so it can read the slave's modes.
+class PtyRun {
+public:
+    PtyRun(const std::string& cwd, int cols, int rows) {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+        tcgetattr(slave_, &modes_before_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setsid();
+            ioctl(slave_, TIOCSCTTY, 0);
+            dup2(slave_, 0);
+            dup2(slave_, 1);
+            dup2(slave_, 2);
+            close(master_);
+            close(slave_);
+            if (chdir(cwd.c_str()) != 0) _exit(126);
+            setenv("TERM", "xterm-256color", 1);
+            execl(KTAMRO_BINARY, KTAMRO_BINARY, "MSG.TXT", "REPLY.TXT", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~PtyRun() {
+        if (pid_ > 0 && status_ < 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+    }
+    bool started() const { return pid_ > 0; }
+
+    // Reads output until the squeezed text holds text; false when it does not come.
+    bool wait_for(const std::string& text) {
+        std::string want = squeezed(text);
+        auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (squeezed(raw_).find(want) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline || !read_some(100)) return false;
+        }
+        return true;
+    }
+    void send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void signal(int sig) { kill(pid_, sig); }
+    void resize(int cols, int rows) {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ioctl(master_, TIOCSWINSZ, &ws);  // the child gets SIGWINCH
+    }
+    // Waits for the child to end and reads the rest; its exit status, or -1.
+    int finish() {
+        auto deadline = std::chrono::steady_clock::now() + kPatience;
+        int ws = 0;
+        while (status_ < 0 && std::chrono::steady_clock::now() < deadline) {
+            read_some(50);
+            if (waitpid(pid_, &ws, WNOHANG) == pid_) status_ = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+        }
+        while (read_some(50)) {
+        }
+        return status_;
+    }
+    termios modes() const {
+        termios t{};
+        tcgetattr(slave_, &t);
+        return t;
+    }
+    const termios& modes_before() const { return modes_before_; }
+    const std::string& raw() const { return raw_; }
+
+private:
+    // Reads what is there within ms milliseconds; false when nothing came.
+    bool read_some(int ms) {
+        pollfd pfd{master_, POLLIN, 0};
+        if (poll(&pfd, 1, ms) <= 0 || !(pfd.revents & POLLIN)) return false;
+        char buf[4096];
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) return false;
+        raw_.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    termios modes_before_{};
+    std::string raw_;
+};
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+}  // namespace
+
+class TerminalTest : public ::testing::Test {
+protected:
+    // Two levels down, so neither the current directory nor its parent holds KTAMRO.CFG.
+    TerminalTest() { test::TempDir::mkdirs(cwd()); }
+    std::string cwd() const { return tmp / "up/work"; }
+    test::TempDir tmp;
+};
+
+TEST_F(TerminalTest, ErrorWaitEndsWithStatusOneAndTheTerminalPutBack) {
+    struct Case {
+        const char* name;
+        std::function<void(PtyRun&)> stop;
+        const char* report;  // on standard error, after the terminal is put back
+    };
+    const Case cases[] = {
+        {"a key", [](PtyRun& r) { r.send("x"); }, "Error opening"},
+        {"an arrow key", [](PtyRun& r) { r.send("\x1b[B"); }, "Error opening"},
+        {"Ctrl-C", [](PtyRun& r) { r.send("\x03"); }, "interrupted by signal 2"},
+        {"SIGTERM", [](PtyRun& r) { r.signal(SIGTERM); }, "interrupted by signal 15"},
+        {"SIGHUP", [](PtyRun& r) { r.signal(SIGHUP); }, "interrupted by signal 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyRun run(cwd(), 80, 25);
+        if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
+        ASSERT_TRUE(run.wait_for("Error opening")) << run.raw();
+        ASSERT_TRUE(run.wait_for("Press any key to continue...")) << run.raw();
+        EXPECT_FALSE(run.modes().c_lflag & ICANON) << "the display runs the terminal raw";
+        size_t screen_end = run.raw().size();
+        c.stop(run);
+        EXPECT_EQ(run.finish(), 1);
+        std::string after = run.raw().substr(screen_end);
+        size_t leave = after.find("\x1b[?1049l");  // back from the alternate screen
+        ASSERT_NE(leave, std::string::npos) << after;
+        EXPECT_NE(squeezed(after.substr(leave)).find(squeezed(c.report)), std::string::npos) << after;
+        size_t hide = run.raw().rfind("\x1b[?25l");
+        size_t show = run.raw().rfind("\x1b[?25h");
+        EXPECT_TRUE(hide == std::string::npos || (show != std::string::npos && show > hide)) << "cursor left hidden";
+        EXPECT_TRUE(same_modes(run.modes(), run.modes_before())) << "terminal modes not put back";
+    }
+}
+
+TEST_F(TerminalTest, SmallTerminalShowsANoticeUntilEnlarged) {
+    PtyRun run(cwd(), 60, 20);
+    if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_TRUE(run.wait_for("K-Tamro needs a terminal of at least 80 columns and 25 rows; this one is 60 x 20. "
+                             "Please enlarge it."))
+        << run.raw();
+    EXPECT_EQ(squeezed(run.raw()).find("Erroropening"), std::string::npos) << "screen drawn into a small terminal";
+    run.resize(80, 25);
+    ASSERT_TRUE(run.wait_for("Press any key to continue...")) << run.raw();
+    run.send("x");
+    EXPECT_EQ(run.finish(), 1);
+    EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
+}
