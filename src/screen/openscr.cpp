@@ -1,5 +1,162 @@
-// Placeholder until this stage is built: it ends the run rather than pretend.
+// The opening screen: outer frame, title and credit bands, patterned background, the presenter
+// panel, the logo panel and the empty lower panel that the menu bar is written into.
 #include "screen/openscr.h"
-#include "platform/run_end.h"
 
-int opening_screen() { return 0; }
+#include "driver/ktfuncs.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr const char* program_name = "K-Tamro v2.2 - Beta Copy";
+constexpr const char* intro1 = "An offline mail reader companion";
+constexpr const char* intro2 = "Proudly Presents";
+constexpr const char* credit_line = "Quote headers framed for your replies";
+
+// The logo, one string a screen row from row 11, starting at column 10, in the line-drawing
+// characters that the letters of logo_chars stand for. The letters start at columns 10 (K),
+// 21 (-), 25 (T), 33 (A), 42 (M), 52 (R) and 62 (O). R's lower bowl stroke on row 16 runs
+// on under the style menus' shadow, which redraws its columns 55 and 56.
+constexpr const char* logo[] = {
+    "|     rJ       [==T==]    []    []     [] [=====]    [=====]",  // row 11
+    "|    rJ           |      rJL7   |L7   rJ| |     L7  rJ     L7",  // row 12
+    "|   rJ            |     rJ  L7  | L7 rJ | |      |  |       |",  // row 13
+    "E===}      --     |    rJ    L7 |  LYJ  | |      |  |       |",  // row 14
+    "E===]             |    |      | |       | |     rJ  |       |",  // row 15
+    "|   L7            |    +======+ |       | E====T}   |       |",  // row 16
+    "|    L7           |    |      | |       | |    L7   L7     rJ",  // row 17
+    "|     L7          |    |      | |       | |     L7   {=====}",  // row 18
+};
+
+struct LogoChar {
+    char key;
+    char cp437;
+};
+
+// What each letter of the logo rows stands for.
+constexpr LogoChar logo_chars[] = {
+    {'|', '\xB3'},  // single vertical
+    {'=', '\xCD'},  // double horizontal
+    {'-', '\xC4'},  // single horizontal
+    {'[', '\xD5'},  // double horizontal, single down: top-left
+    {']', '\xB8'},  // top-right
+    {'{', '\xD4'},  // bottom-left
+    {'}', '\xBE'},  // bottom-right
+    {'E', '\xC6'},  // double stroke leaving a single stem to the right
+    {'T', '\xD1'},  // double stroke with a single stem below
+    {'+', '\xD8'},  // double stroke crossing a single stem
+    {'Y', '\xC2'},  // single stroke with a stem below
+    {'r', '\xDA'},  // staircase and hook corners
+    {'7', '\xBF'},
+    {'L', '\xC0'},
+    {'J', '\xD9'},
+};
+
+char logo_glyph(char key) {
+    for (const LogoChar& c : logo_chars)
+        if (c.key == key) return c.cp437;
+    return ' ';
+}
+
+void repeat(const char* s, int times) {
+    for (int i = 0; i < times; ++i) cprintf("%s", s);
+}
+
+// Writes text centred on a screen row of the whole-screen window.
+void centred(const char* text, int row, int len) {
+    gotoxy(40 - len / 2, row);
+    cprintf("%s", text);
+}
+
+constexpr int text_len(const char* s) {
+    int n = 0;
+    while (s[n] != '\0') ++n;
+    return n;
+}
+
+void draw_logo(int x, int y) {
+    int row = y;
+    for (const char* line : logo) {
+        for (int col = 0; line[col] != '\0'; ++col) {
+            if (line[col] == ' ') continue;
+            gotoxy(x + col, row);
+            cprintf("%c", logo_glyph(line[col]));
+        }
+        ++row;
+    }
+}
+
+}  // namespace
+
+int opening_screen() {
+    const int x = 10;
+    const int y = 11;
+
+    set_cursor_shape(CursorShape::Hidden);
+    window(1, 1, 80, 25);
+    textcolor(LIGHTMAGENTA);
+    textbackground(BLACK);
+    clrscr();
+    // Drawn on rows 2 to 25: its last corner scrolls the screen up, so it ends on rows 1 to 24.
+    box_shell(1, 2, 80, 25, 2);
+
+    gotoxy(2, 2);
+    textcolor(DARKGRAY);
+    textbackground(LIGHTGRAY);
+    repeat(" ", 78);
+    textcolor(BLUE);
+    centred(program_name, 2, text_len(program_name));
+
+    textcolor(LIGHTCYAN);
+    textbackground(BLACK);
+    for (int row = 3; row <= 22; ++row) {
+        gotoxy(2, row);
+        repeat("\xB1", 78);
+    }
+
+    gotoxy(2, 23);
+    textcolor(DARKGRAY);
+    textbackground(LIGHTGRAY);
+    repeat(" ", 78);
+    textcolor(BLUE);
+    centred(credit_line, 23, text_len(credit_line));
+
+    textcolor(LIGHTGREEN);
+    textbackground(BLACK);
+    box_shell(8, 4, 73, 7, 3);
+    textcolor(LIGHTGRAY);
+    shadow(8, 4, 73, 7, "\xB0", "\xB0");
+
+    window(9, 5, 72, 6);
+    clrscr();
+    textcolor(WHITE);
+    gotoxy(32 - text_len(intro1) / 2, 1);
+    cprintf("%s", intro1);
+    gotoxy(32 - text_len(intro2) / 2, 2);
+    cprintf("%s", intro2);
+
+    window(1, 1, 80, 25);
+    textcolor(LIGHTGREEN);
+    box_shell(8, 10, 73, 19, 2);
+    textcolor(LIGHTGRAY);
+    shadow(8, 10, 73, 19, "\xB0", "\xB0");
+
+    window(9, 11, 72, 18);
+    textcolor(LIGHTCYAN);
+    textbackground(BLACK);
+    clrscr();
+    window(1, 1, 80, 25);
+    draw_logo(x, y);
+
+    gotoxy(x - 1, y + 10);
+    repeat(" ", 64);
+    box_shell(x - 2, y + 9, 73, y + 11, 2);
+    textcolor(LIGHTGRAY);
+    shadow(x - 2, y + 9, 73, y + 11, "\xB0", "\xB0");
+
+    textcolor(LIGHTGRAY);
+    textbackground(BLACK);
+    centred(credit_line, 23, text_len(credit_line));
+
+    set_cursor_shape(CursorShape::Normal);
+    return 0;
+}

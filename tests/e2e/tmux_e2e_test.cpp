@@ -1,0 +1,97 @@
+// The binary in a real 80x25 terminal (tmux): the opening screen's cells and colours as the
+// terminal shows them, the menus answering keys, and the reply written at the end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "e2e/run_binary.h"
+
+using test::read_file;
+using test::TempDir;
+
+namespace {
+
+class Tmux {
+public:
+    Tmux() : socket_("ktamro-test-" + std::to_string(getpid())) {}
+    ~Tmux() { sh("kill-server"); }
+    int sh(const std::string& args, std::string* out = nullptr) {
+        TempDir tmp;
+        std::string cmd = "tmux -L " + socket_ + " " + args + " >'" + (tmp / "out") + "' 2>/dev/null";
+        int rc = std::system(cmd.c_str());
+        if (out) *out = read_file(tmp / "out");
+        return rc;
+    }
+    std::string capture(bool colours) {
+        std::string out;
+        sh(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t kt", &out);
+        return out;
+    }
+    // Waits until the plain screen shows text; false after a few seconds.
+    bool wait_for(const std::string& text) {
+        for (int i = 0; i < 100; ++i) {
+            if (capture(false).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void keys(const std::string& names) { sh("send-keys -t kt " + names); }
+
+private:
+    std::string socket_;
+};
+
+std::vector<std::string> rows_of(const std::string& text) {
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        rows.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(TmuxE2E, OpeningScreenMenusAndReplyInARealTerminal) {
+    if (std::system("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    TempDir tmp;
+    test::copy_example("default", tmp.path());
+    Tmux tmux;
+    std::string run = "cd '" + (tmp / "WORK") + "' && TERM=xterm-256color '" + KTAMRO_BINARY +
+                      "' MESSAGE.TXT REPLY.TXT; echo $? > '" + (tmp / "rc") + "'; sleep 10";
+    ASSERT_EQ(tmux.sh("new-session -d -s kt -x 80 -y 25 \"" + run + "\""), 0);
+    ASSERT_TRUE(tmux.wait_for("[S]amples")) << tmux.capture(false);
+
+    auto rows = rows_of(tmux.capture(false));
+    ASSERT_GE(rows.size(), 24u);
+    EXPECT_EQ(rows[0].substr(0, 3), "\xE2\x95\x92");  // the outer frame's corner on row 1
+    EXPECT_NE(rows[1].find("K-Tamro v2.2 - Beta Copy"), std::string::npos);
+    EXPECT_EQ(rows[23].substr(0, 3), "\xE2\x95\x98");  // its bottom corner on row 24
+    EXPECT_TRUE(rows.size() < 25 || rows[24].find_first_not_of(' ') == std::string::npos);
+    EXPECT_NE(rows[20].find("[Q]uote Menu     Use [D]efaults     [S]amples     [E]xit"), std::string::npos);
+
+    auto colour_rows = rows_of(tmux.capture(true));
+    EXPECT_EQ(colour_rows[0].rfind("\x1b[95m", 0), 0u) << "outer frame in light magenta";
+    size_t title = colour_rows[1].find("\x1b[34mK-Tamro");
+    EXPECT_NE(title, std::string::npos) << "title in blue";
+    EXPECT_LT(colour_rows[1].find("\x1b[47m"), title) << "on light gray";
+    EXPECT_NE(colour_rows[2].find("\x1b[96m"), std::string::npos) << "pattern in light cyan";
+    EXPECT_NE(colour_rows[3].find("\x1b[92m"), std::string::npos) << "panel frame in light green";
+    EXPECT_NE(colour_rows[7].find("\x1b[37m"), std::string::npos) << "shadow in light gray";
+
+    tmux.keys("Q");
+    ASSERT_TRUE(tmux.wait_for("Quoting Menu"));
+    tmux.keys("Down Down Enter");
+    ASSERT_TRUE(tmux.wait_for("Shadow Menu"));
+    tmux.keys("Down Down Down Enter");
+    for (int i = 0; i < 100 && !test::file_exists(tmp / "rc"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(read_file(tmp / "rc"), "0\n");
+    std::string reply = read_file(tmp / "WORK/REPLY.TXT");
+    EXPECT_EQ(reply.substr(0, 48), "On 04-23-96 Dale Brook wrote to Nora Whitfield\r\n");
+    EXPECT_NE(reply.find("\xBA\xDB\r\n"), std::string::npos) << "double frame with shadow #4";
+}
