@@ -74,64 +74,112 @@ int text_find_lf(Text& t, int pos) {
     return t.lf == t.end ? -1 : t.lf - t.gap;
 }
 
+// Records the line feed at logical position pos, just stepped over, as the one found last:
+// what text_find_lf(t, pos) would find, without the search.
+int text_found_lf(Text& t, int pos) {
+    t.lf = pos + t.gap;
+    return pos;
+}
+
+// The position of the first c in s[0..n), or n. The first few bytes are looked at inline:
+// most lines are short, and for them a library call costs more than the search.
+int find_char(const char* s, int n, char c) {
+    int i = 0;
+    for (int head = n < 16 ? n : 16; i < head; ++i)
+        if (s[i] == c) return i;
+    if (i == n) return n;
+    const void* hit = std::memchr(s + i, c, static_cast<size_t>(n - i));
+    return hit ? static_cast<int>(static_cast<const char*>(hit) - s) : n;
+}
+
 // ---------------------------------------------------------------------------------------
-// The body line being built: its characters and their count, always zero-terminated.
+// The body line being built. Every character from `ink` on is a blank, up to the end of the
+// buffer, so padding costs nothing and searches and shifts stop at the ink: with thousands
+// of short or empty lines those are most of the work. The terminator is put in only while
+// the line is handed to the sink.
 struct Line {
     char s[kLineCap];
-    int len = 0;
+    int len = 0;  // characters in the line; blanks from ink to len
+    int ink = 0;  // no character at or after it is anything but a blank
 };
+
+void clear(Line& line) {
+    std::memset(line.s, ' ', sizeof line.s);
+    line.len = 0;
+    line.ink = 0;
+}
+
+// Makes the line the n characters at src.
+void assign(Line& line, const char* src, int n) {
+    std::memcpy(line.s, src, static_cast<size_t>(n));
+    if (line.ink > n) std::memset(line.s + n, ' ', static_cast<size_t>(line.ink - n));
+    line.ink = n;
+    line.len = n;
+}
 
 // Pads the line with blanks up to width characters (a longer line stays as it is).
 void pad(Line& line, int width) {
-    if (line.len < width) {
-        std::memset(line.s + line.len, ' ', static_cast<size_t>(width - line.len));
-        line.len = width;
-    }
-    line.s[line.len] = '\0';
+    if (line.len < width) line.len = width;
 }
 
 // Deletes the character at pos (pos < len).
 void erase_at(Line& line, int pos) {
-    std::memmove(line.s + pos, line.s + pos + 1, static_cast<size_t>(line.len - pos));
+    if (pos < line.ink) {
+        std::memmove(line.s + pos, line.s + pos + 1, static_cast<size_t>(line.ink - pos - 1));
+        line.s[--line.ink] = ' ';
+    }
     --line.len;
 }
 
-// The position of the first '>' at or after from, or -1.
-int find_gt(const Line& line, int from) {
-    const void* hit = std::memchr(line.s + from, '>', static_cast<size_t>(line.len - from));
-    return hit ? static_cast<int>(static_cast<const char*>(hit) - line.s) : -1;
-}
+// The quote prefix and the marker length, as the formatter uses them.
+struct Quote {
+    char sstrg[4];
+    int ilen;  // initials in the prefix (0 to 2); the prefix is ilen + 1 characters
+    int tlen;  // marker length
+    int gt;    // position of the prefix's first '>'
+};
 
-// The position of the first occurrence of the quote prefix (ilen initials and '>'), or -1.
-int find_prefix(const Line& line, const char* sstrg, int ilen) {
-    for (int gt = find_gt(line, 0); gt >= 0; gt = find_gt(line, gt + 1))
-        if (gt >= ilen && std::memcmp(line.s + gt - ilen, sstrg, static_cast<size_t>(ilen)) == 0)
-            return gt - ilen;
-    return -1;
+bool prefix_ends_at(const Line& line, int gt, const Quote& q) {
+    if (gt < q.ilen) return false;
+    const char* at = line.s + gt - q.ilen;
+    return q.ilen == 0 || (at[0] == q.sstrg[0] && (q.ilen == 1 || at[1] == q.sstrg[1]));
 }
 
 // Moves the first occurrence of the quote prefix to the front when it is not there already,
 // dropping the tlen characters of the reader's marker that started at it. The line grows by
-// at most one character (W + 1 with an empty quote string).
-void move_quote_prefix(Line& line, const char* sstrg, int ilen, int tlen, int width) {
-    int p = find_prefix(line, sstrg, ilen);
-    if (p < 1) return;
-    int slen = ilen + 1;
-    int rest = p + tlen < line.len ? line.len - p - tlen : 0;
+// at most one character (W + 1 with an empty quote string). Returns the position of the
+// line's first '>' afterwards, or -1.
+int move_quote_prefix(Line& line, const Quote& q, int width) {
+    const int first_gt = find_char(line.s, line.ink, '>');
+    if (first_gt == line.ink) return -1;
+    int gt = first_gt;
+    while (!prefix_ends_at(line, gt, q)) {
+        do ++gt;
+        while (gt < line.ink && line.s[gt] != '>');
+        if (gt == line.ink) return first_gt;
+    }
+    int p = gt - q.ilen;
+    if (p < 1) return first_gt;
+
+    int slen = q.ilen + 1;
+    int from = p + q.tlen;
+    int rest = from < line.len ? line.len - from : 0;
     assert(slen + p + rest <= width + 1);
+    int inked_rest = from < line.ink ? line.ink - from : 0;
     char tstrg[kLineCap];
-    std::memcpy(tstrg, sstrg, static_cast<size_t>(slen));
+    std::memcpy(tstrg, q.sstrg, static_cast<size_t>(slen));
     std::memcpy(tstrg + slen, line.s, static_cast<size_t>(p));
-    if (rest > 0) std::memcpy(tstrg + slen + p, line.s + p + tlen, static_cast<size_t>(rest));
+    if (inked_rest > 0) std::memcpy(tstrg + slen + p, line.s + from, static_cast<size_t>(inked_rest));
+    assign(line, tstrg, slen + p + inked_rest);
     line.len = slen + p + rest;
-    std::memcpy(line.s, tstrg, static_cast<size_t>(line.len));
     pad(line, width);
+    return q.gt;
 }
 
-// Removes the blank after the first '>', then a leading blank unless the line starts " >".
-void close_up(Line& line, int width) {
-    int gt = find_gt(line, 0);
-    if (gt >= 0 && line.s[gt + 1] == ' ') erase_at(line, gt + 1);
+// Removes the blank after the first '>' (at gt, -1 for none), then a leading blank unless
+// the line starts " >".
+void close_up(Line& line, int gt, int width) {
+    if (gt >= 0 && gt + 1 < line.len && line.s[gt + 1] == ' ') erase_at(line, gt + 1);
     pad(line, width);
     if (line.s[0] == ' ' && gt != 1) erase_at(line, 0);
 }
@@ -148,30 +196,30 @@ void format_body(char* msg, int width, int rows, BodySink& sink) {
     // initials and the quote string as a reader puts them in front of a quoted line.
     int nlen = bounded_len(kt.tinitials, sizeof kt.tinitials);
     int lstr = bounded_len(kt.qstring, sizeof kt.qstring);
-    int tlen = nlen + lstr;
-    char sstrg[4];
-    int ilen = nlen < 2 ? nlen : 2;
-    std::memcpy(sstrg, kt.tinitials, static_cast<size_t>(ilen));
-    sstrg[ilen] = '>';
-    sstrg[ilen + 1] = '\0';
+    Quote q{};
+    q.tlen = nlen + lstr;
+    q.ilen = nlen < 2 ? nlen : 2;
+    std::memcpy(q.sstrg, kt.tinitials, static_cast<size_t>(q.ilen));
+    q.sstrg[q.ilen] = '>';
+    q.sstrg[q.ilen + 1] = '\0';
+    q.gt = static_cast<int>(std::strchr(q.sstrg, '>') - q.sstrg);
 
     int countdown = rows + 1;
     int msglen = text_length(t);
     int count = 0;
     kt.count = 0;
     Line wstrg;
+    clear(wstrg);
     while (count < msglen) {
         // Take up to a line feed, W characters or the end of the text; step over one more.
         int start = count;
         const char* src = &text_at(t, start);
         int most = msglen - start < width ? msglen - start : width;
-        const void* lf_hit = std::memchr(src, '\n', static_cast<size_t>(most));
-        int n = lf_hit ? static_cast<int>(static_cast<const char*>(lf_hit) - src) : most;
-        std::memcpy(wstrg.s, src, static_cast<size_t>(n));
-        wstrg.len = n;
+        int n = find_char(src, most, '\n');
+        assign(wstrg, src, n);
         if (n < width && start + n == msglen) countdown = -1;
-        bool cut = n == width && src[n] != '\n';
         char c = src[n];  // the character stepped over; '\0' is the end of the text
+        bool cut = n == width && c != '\n';
         count = start + n + 1;
         pad(wstrg, width);
 
@@ -182,26 +230,29 @@ void format_body(char* msg, int width, int rows, BodySink& sink) {
                 for (b = width - 2; b >= 0 && wstrg.s[b] != ' ';) --b;
             if (b >= 0) {
                 std::memset(wstrg.s + b, ' ', static_cast<size_t>(width - b));
+                wstrg.ink = b;
                 count = start + b + 1;
             } else {
                 --count;
             }
         }
 
-        move_quote_prefix(wstrg, sstrg, ilen, tlen, width);
+        int gt = move_quote_prefix(wstrg, q, width);
 
         // Join: the rest of a cut source line flows on into the next one, unless an empty
         // line follows. After a line that ended at its line feed this rewrites that (already
         // consumed) line feed only.
-        int lf = text_find_lf(t, count - 1);
+        int lf = c == '\n' ? text_found_lf(t, count - 1) : text_find_lf(t, count - 1);
         if (lf >= 0 && text_at(t, lf + 1) != '\n') text_at(t, lf) = ' ';
 
         if (count < msglen && text_at(t, count) == ' ') text_erase(t, count);
 
-        close_up(wstrg, width);
+        close_up(wstrg, gt, width);
         pad(wstrg, width);
         kt.count = count;
+        wstrg.s[wstrg.len] = '\0';
         sink.line(wstrg.s, countdown);
+        wstrg.s[wstrg.len] = ' ';
 
         --countdown;
         msglen = text_length(t);
@@ -259,6 +310,16 @@ void put_n(OutLine& out, char ch, int n) {
 
 void put_ch(OutLine& out, char ch) { put_n(out, ch, 1); }
 
+// Puts at most max characters of s, up to its terminator.
+void put_text(OutLine& out, const char* s, int max) {
+    int room = static_cast<int>(sizeof out.text) - 2 - out.len;
+    int most = max < room ? max : room;
+    const void* end = std::memchr(s, '\0', static_cast<size_t>(most));
+    int n = end ? static_cast<int>(static_cast<const char*>(end) - s) : most;
+    std::memcpy(out.text + out.len, s, static_cast<size_t>(n));
+    out.len += n;
+}
+
 // The reply file and the style it is written in.
 struct Reply {
     DosFile* file;
@@ -304,7 +365,7 @@ public:
         if (r_.border == 4) put(out, kPaperSide);
         else if (r_.border == 5) put_ch(out, '\xBA');
         else put_ch(out, r_.set[5]);
-        for (int i = 0; i <= r_.width && text[i] != '\0'; ++i) put_ch(out, text[i]);
+        put_text(out, text, r_.width + 1);
         if (r_.border == 4) put(out, kPaperSide);
         else if (r_.border == 5) put_ch(out, rows == 10 ? kDark : kLight);
         else put_ch(out, r_.set[5]);

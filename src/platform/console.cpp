@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/text_screen.h"
 
@@ -85,14 +86,49 @@ void cputs(const char* s) {
     while (*s) putch(static_cast<unsigned char>(*s++));
 }
 
+namespace {
+
+constexpr size_t kFormatted = 1024;  // what cprintf writes at most, with the terminator
+
+// Writes s as cprintf would write "%s" with it: cut at the formatting buffer's size.
+int put_text(const char* s) {
+    size_t n = 0;
+    for (; s[n] != '\0'; ++n)
+        if (n < kFormatted - 1) putch(static_cast<unsigned char>(s[n]));
+    return static_cast<int>(n);
+}
+
+}  // namespace
+
+// The screens write most of their text one character or one string at a time ("%c", "%s",
+// or text without a conversion); those skip the formatter, with the same result.
 int cprintf(const char* fmt, ...) {
-    char buf[1024];
     va_list ap;
     va_start(ap, fmt);
-    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+    int n = -1;
+    bool done = true;
+    if (std::strcmp(fmt, "%c") == 0) {
+        int ch = static_cast<unsigned char>(va_arg(ap, int));
+        if (ch != '\0') putch(ch);
+        n = 1;
+    } else if (std::strchr(fmt, '%') == nullptr) {
+        n = put_text(fmt);
+    } else if (std::strcmp(fmt, "%s") == 0) {
+        va_list probe;
+        va_copy(probe, ap);
+        const char* s = va_arg(probe, const char*);
+        va_end(probe);
+        if (s) n = put_text(s);
+        else done = false;
+    } else {
+        done = false;
+    }
+    if (!done) {
+        char buf[kFormatted];
+        n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+        if (n >= 0) cputs(buf);
+    }
     va_end(ap);
-    if (n < 0) return n;
-    cputs(buf);
     return n;
 }
 

@@ -21,9 +21,11 @@ struct DosFile {
     std::string target;   // writing: the file to replace
     std::string temp;     // writing: where the data goes until the close
     mode_t mode = 0644;
-    char wbuf[4096];
+    // A whole ordinary reply in one write call: the calls, not the copying, are what a
+    // reply of many short lines costs.
+    char wbuf[65536];
     size_t wlen = 0;
-    char rbuf[4096];
+    char rbuf[16384];  // a whole message file in one read
     size_t rpos = 0, rlen = 0;
 };
 
@@ -45,24 +47,29 @@ bool flush_out(DosFile* f) {
     return true;
 }
 
-bool put_byte(DosFile* f, char c) {
-    if (f->wlen == sizeof f->wbuf && !flush_out(f)) return false;
-    f->wbuf[f->wlen++] = c;
+bool put_bytes(DosFile* f, const char* s, size_t n) {
+    while (n > 0) {
+        if (f->wlen == sizeof f->wbuf && !flush_out(f)) return false;
+        size_t room = sizeof f->wbuf - f->wlen;
+        size_t part = n < room ? n : room;
+        std::memcpy(f->wbuf + f->wlen, s, part);
+        f->wlen += part;
+        s += part;
+        n -= part;
+    }
     return true;
 }
 
-// -1 at the end of the file or on an error.
-int get_byte(DosFile* f) {
-    if (f->rpos == f->rlen) {
-        ssize_t n;
-        do n = ::read(f->fd, f->rbuf, sizeof f->rbuf);
-        while (n < 0 && errno == EINTR);
-        if (n < 0) f->error = true;
-        if (n <= 0) return -1;
-        f->rpos = 0;
-        f->rlen = static_cast<size_t>(n);
-    }
-    return static_cast<unsigned char>(f->rbuf[f->rpos++]);
+// Reads the next block into rbuf; false at the end of the file or on an error.
+bool fill_in(DosFile* f) {
+    ssize_t n;
+    do n = ::read(f->fd, f->rbuf, sizeof f->rbuf);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) f->error = true;
+    if (n <= 0) return false;
+    f->rpos = 0;
+    f->rlen = static_cast<size_t>(n);
+    return true;
 }
 
 std::string dir_of(const std::string& path) {
@@ -124,12 +131,21 @@ DosFile* dos_fopen(const char* dos_path, const char* mode) {
 size_t dos_fread(char* buf, size_t max, DosFile* f) {
     size_t n = 0;
     while (n < max && !f->at_end) {
-        int c = get_byte(f);
-        if (c < 0 || c == 26) {
+        if (f->rpos == f->rlen && !fill_in(f)) {
             f->at_end = true;
             break;
         }
-        if (c != '\r') buf[n++] = static_cast<char>(c);
+        size_t pos = f->rpos;
+        const size_t end = f->rlen;
+        while (pos < end && n < max) {
+            char c = f->rbuf[pos++];
+            if (c == 26) {
+                f->at_end = true;
+                break;
+            }
+            if (c != '\r') buf[n++] = c;
+        }
+        f->rpos = pos;
     }
     return n;
 }
@@ -144,9 +160,17 @@ long dos_filelength(const DosFile* f) {
 
 bool dos_fputs(const char* s, DosFile* f) {
     if (f->error) return false;
-    for (; *s; ++s) {
-        if (*s == '\n' && !put_byte(f, '\r')) return false;
-        if (!put_byte(f, *s)) return false;
+    size_t len = std::strlen(s);
+    while (len > 0) {
+        const char* lf = static_cast<const char*>(std::memchr(s, '\n', len));
+        size_t run = lf ? static_cast<size_t>(lf - s) : len;
+        if (!put_bytes(f, s, run)) return false;
+        if (lf) {
+            if (!put_bytes(f, "\r\n", 2)) return false;
+            ++run;
+        }
+        s += run;
+        len -= run;
     }
     return true;
 }

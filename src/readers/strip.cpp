@@ -43,10 +43,13 @@ void strip_restart(char* text, const char* prefix) {
     // The prefix has a fixed length, so the occurrence that starts first is also the one that
     // ends first: building the result like a stack and dropping the prefix whenever it forms
     // at the top removes exactly what the repeated search from the start removes.
+    // Only a character equal to the prefix's last one can complete it.
+    const char last = prefix[plen - 1];
     std::size_t top = 0;
     for (std::size_t i = 0; text[i] != '\0'; ++i) {
-        text[top++] = text[i];
-        if (top >= plen && std::memcmp(text + top - plen, prefix, plen) == 0) top -= plen;
+        const char c = text[i];
+        text[top++] = c;
+        if (c == last && top >= plen && std::memcmp(text + top - plen, prefix, plen - 1) == 0) top -= plen;
     }
     text[top] = '\0';
 }

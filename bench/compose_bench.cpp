@@ -1,0 +1,114 @@
+// The body formatter and the reply writer on the worst 6000-character texts, for each class
+// of frame style: 0 to 3 (width 71), 4 (Computer Paper, 65) and 5 (Windows, 70).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "bench_support.h"
+#include "compose/filerep.h"
+#include "driver/strbuf.h"
+#include "platform/dosfile.h"
+
+namespace {
+
+struct StyleClass {
+    const char* name;
+    int border;
+    int width;
+};
+constexpr StyleClass kStyles[] = {
+    {"style0-3", 2, 71},
+    {"style4", 4, 65},
+    {"style5", 5, 70},
+};
+
+// Receives the lines and touches each, without any output.
+class CountingSink : public BodySink {
+public:
+    void line(const char* text, int rows) override {
+        benchmark::DoNotOptimize(text);
+        chars_ += static_cast<unsigned char>(text[0]) + static_cast<size_t>(rows);
+        ++lines_;
+    }
+    size_t lines_ = 0;
+    size_t chars_ = 0;
+};
+
+void set_quoting() {
+    str_copy(kt.tinitials, "NW");
+    str_copy(kt.qstring, ">");
+}
+
+// The formatter alone; the text is copied back into msg_text before each run (6 KB, a few
+// hundred nanoseconds), since the formatter consumes it.
+void format_only(benchmark::State& state, const std::string& text, int width) {
+    bench::FreshProgram program;
+    set_quoting();
+    size_t lines = 0;
+    for (auto _ : state) {
+        std::memcpy(kt.msg_text, text.c_str(), text.size() + 1);
+        CountingSink sink;
+        format_body(kt.msg_text, width, 0, sink);
+        lines = sink.lines_;
+        benchmark::DoNotOptimize(sink.chars_);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+// The whole writer into a real file in a temporary directory: header, frame, formatted body,
+// shadow, and the atomic replacement of the old reply (with or without its fsync).
+void write_reply(benchmark::State& state, const std::string& text, int border, bool fsync_on) {
+    bench::ScratchDrive drive;
+    const char* path = "C:\\REPLY.TXT";
+    bench::FreshProgram program;
+    set_quoting();
+    bench::set_fsync_enabled(fsync_on);
+    for (auto _ : state) {
+        std::memcpy(kt.msg_text, text.c_str(), text.size() + 1);
+        writefile(kt.msg_text, path, border, "04-23-96", 0, "Nora Whitfield", "Dale Brook", "\xDB\xDF");
+    }
+    bench::set_fsync_enabled(true);
+}
+
+// The file replacement alone, for comparison: a reply of about 8 KB (a 6000-character text in a
+// frame) through the DOS file layer into a new temporary file renamed over the old reply.
+void replace_file(benchmark::State& state, bool fsync_on) {
+    bench::ScratchDrive drive;
+    const std::string reply = bench::fill(std::string(76, 'x') + "\n", 7800);
+    bench::set_fsync_enabled(fsync_on);
+    for (auto _ : state) {
+        DosFile* f = dos_fopen("C:\\REPLY.TXT", "w");
+        if (f == nullptr || !dos_fputs(reply.c_str(), f) || !dos_fclose(f)) {
+            state.SkipWithError("the reply could not be written");
+            break;
+        }
+    }
+    bench::set_fsync_enabled(true);
+}
+BENCHMARK_CAPTURE(replace_file, no_fsync, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(replace_file, fsync, true)->Unit(benchmark::kMicrosecond);
+
+// One benchmark per text and style class.
+const bool registered = [] {
+    for (const bench::NamedText& t : bench::worst_texts()) {
+        for (const StyleClass& s : kStyles) {
+            std::string text = t.text;
+            int width = s.width;
+            int border = s.border;
+            benchmark::RegisterBenchmark((std::string("format/") + t.name + "/" + s.name).c_str(),
+                                         [text, width](benchmark::State& st) { format_only(st, text, width); })
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((std::string("write/") + t.name + "/" + s.name + "/no_fsync").c_str(),
+                                         [text, border](benchmark::State& st) { write_reply(st, text, border, false); })
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((std::string("write/") + t.name + "/" + s.name + "/fsync").c_str(),
+                                         [text, border](benchmark::State& st) { write_reply(st, text, border, true); })
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    return true;
+}();
+
+}  // namespace
