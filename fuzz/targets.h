@@ -1,0 +1,44 @@
+// Entry functions of the fuzz targets: each runs one parser of outside input on the bytes of
+// one input, in a sandbox drive, and checks what must hold afterwards. The libFuzzer mains in
+// fuzz_*.cpp and the regression replay test call the same functions.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzz {
+
+// Runs one input. Ending the run (RunEnd) is a normal outcome; a broken invariant is reported
+// through the failure handler.
+using Entry = void (*)(const uint8_t* data, size_t size);
+
+// KTAMRO.CFG, the whole input, read by the configuration loader.
+void run_config(const uint8_t* data, size_t size);
+// The message file of the default reader or of MegaReader: byte 0 bit 0 chooses MegaReader,
+// bits 1-2 the length of the quote string taken from the next bytes; the rest is the file.
+void run_mr(const uint8_t* data, size_t size);
+// The SLMR reader: its configuration file, 0xFF, the quoted file QUOTE.TXT, 0xFF, the reply
+// file REPLY.TXT. A missing part is a missing file, and so is an empty quoted file.
+void run_slmr(const uint8_t* data, size_t size);
+// SpeedRead: $REPLY.SR, 0xFF, SET1.SR, 0xFF, names of files already in SR$REPLY (one a line).
+void run_speed(const uint8_t* data, size_t size);
+// Blue Wave: byte 0 bit 0 chooses the search (else the file named on the command line),
+// the other bits the extension of the file; the rest is the file.
+void run_bw(const uint8_t* data, size_t size);
+// The body formatter and the reply writer: byte 0 the frame style, byte 1 the shadow style,
+// byte 2 the lengths of the recipient's initials (low nibble) and the quote string (high),
+// byte 3 flags (bit 0: Blue Wave header), then the initials, the quote string and the text.
+void run_writer(const uint8_t* data, size_t size);
+
+struct Target {
+    const char* name;  // fuzzer fuzz_<name>, regressions in fuzz/regressions/<name>/
+    Entry entry;
+};
+extern const Target kTargets[];
+extern const size_t kTargetCount;
+
+// Receives the description of a broken invariant. Without a handler the description goes to
+// standard error and the process aborts, which is what libFuzzer needs to keep the input.
+using FailureHandler = void (*)(const char* what);
+void set_failure_handler(FailureHandler handler);
+
+}  // namespace fuzz
