@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screen/openscr.h"
+#include "screen/menu_bar_test.h"
 #include "screen_dump.h"
 
 using test::attr;
@@ -31,18 +32,7 @@ const int kTitleBar = attr(LIGHTCYAN, LIGHTGRAY);
 
 }  // namespace
 
-class MenusTest : public ::testing::Test {
-protected:
-    // The opening screen, then the menu bar on the keys, all of which it must take.
-    void run(const std::string& keys) {
-        r.reset();  // its end would unset the display of the next run
-        r = std::make_unique<test::ScriptedRun>(keys);
-        opening_screen();
-        ASSERT_TRUE(r->run([] { do_menu(); })) << "the keys ran out";
-        EXPECT_EQ(r->pending(), 0u) << "keys left over";
-    }
-    std::unique_ptr<test::ScriptedRun> r;
-};
+class MenusTest : public test::MenuBarTest {};
 
 TEST_F(MenusTest, KeysAtTheBarAndInThePickLists) {
     struct Case {

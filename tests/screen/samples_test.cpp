@@ -11,6 +11,7 @@
 
 #include "screen/menus.h"
 #include "screen/openscr.h"
+#include "screen/menu_bar_test.h"
 #include "screen_dump.h"
 
 using test::attr;
@@ -37,18 +38,7 @@ const int kRedOnBlue = attr(LIGHTRED, BLUE);
 
 }  // namespace
 
-class SamplesTest : public ::testing::Test {
-protected:
-    // The opening screen, then the menu bar on the keys, all of which it must take.
-    void run(const std::string& keys) {
-        r.reset();  // its end would unset the display of the next run
-        r = std::make_unique<test::ScriptedRun>(keys);
-        opening_screen();
-        ASSERT_TRUE(r->run([] { do_menu(); })) << "the keys ran out";
-        EXPECT_EQ(r->pending(), 0u) << "keys left over";
-    }
-    std::unique_ptr<test::ScriptedRun> r;
-};
+class SamplesTest : public test::MenuBarTest {};
 
 TEST_F(SamplesTest, PreviewMenuScreen) {
     run("S\x1b" "D");

@@ -1,0 +1,27 @@
+// A fixture for the screens: the opening screen, then the menu bar on scripted keys.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "screen/menus.h"
+#include "screen/openscr.h"
+#include "screen_dump.h"
+
+namespace test {
+
+class MenuBarTest : public ::testing::Test {
+protected:
+    // The opening screen, then the menu bar on the keys, all of which it must take.
+    void run(const std::string& keys) {
+        r.reset();  // its end would unset the display of the next run
+        r = std::make_unique<test::ScriptedRun>(keys);
+        opening_screen();
+        ASSERT_TRUE(r->run([] { do_menu(); })) << "the keys ran out";
+        EXPECT_EQ(r->pending(), 0u) << "keys left over";
+    }
+    std::unique_ptr<test::ScriptedRun> r;
+};
+
+}  // namespace test
