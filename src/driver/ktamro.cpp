@@ -12,6 +12,7 @@
 #include "platform/dospath.h"
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
+#include "platform/signals.h"
 #include "readers/bw.h"
 #include "readers/mr.h"
 #include "readers/slmr_olx.h"
@@ -226,11 +227,14 @@ int ktamro_run(int argc, const char* const* argv) {
     choose_shade();
 
     run_adapters(curr_path, argc, argv);
+    // A signal that came while no key was awaited still stops the run before the reply is written.
+    check_signals();
 
     writefile(kt.msg_text, kt.work_path, kt.border, kt.msg_date, kt.max_lines, kt.addressee,
               kt.addressor, kt.shade);
     set_cursor_shape(CursorShape::Normal);
 
     if (nargs >= 4) launch_editor(argv[3]);
+    check_signals();
     return 0;
 }
