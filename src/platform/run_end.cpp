@@ -12,7 +12,7 @@ namespace {
 std::string err_log;
 std::string out_log;
 
-std::string vformat(const char* fmt, va_list ap) {
+__attribute__((format(printf, 1, 0))) std::string vformat(const char* fmt, va_list ap) {
     char buf[1024];
     int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
     if (n < 0) return {};
