@@ -199,3 +199,31 @@ TEST_F(TerminalTest, SmallTerminalShowsANoticeUntilEnlarged) {
     EXPECT_EQ(run.finish(), 1);
     EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
 }
+
+TEST(TerminalMenusTest, SignalsDuringTheMenusRestoreTheTerminalAndWriteNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(PtyRun&)> stop;
+    };
+    const Case cases[] = {
+        {"Ctrl-C", [](PtyRun& r) { r.send("\x03"); }},
+        {"SIGTERM", [](PtyRun& r) { r.signal(SIGTERM); }},
+        {"SIGHUP", [](PtyRun& r) { r.signal(SIGHUP); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        test::write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\r\nC:\\\r\n");
+        test::write_file(tmp / "work/MSG.TXT", "Date: 04-23-96\r\n-------\r\nHello\r\n");
+        PtyRun run(tmp / "work", 80, 25);
+        if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
+        ASSERT_TRUE(run.wait_for("[S]amples")) << run.raw();
+        run.send("Q");
+        ASSERT_TRUE(run.wait_for("Quoting Menu")) << run.raw();
+        c.stop(run);
+        EXPECT_EQ(run.finish(), 1);
+        EXPECT_TRUE(same_modes(run.modes(), run.modes_before())) << "terminal modes not put back";
+        EXPECT_EQ(std::system(("test \"$(ls -A '" + (tmp / "work") + "')\" = MSG.TXT").c_str()), 0)
+            << "a file was written";
+    }
+}
