@@ -132,3 +132,22 @@ TEST(MegaReaderE2E, RepliesIntoMessageTxtInTheWorkDirectory) {
     EXPECT_EQ(reply.substr(0, 50), "On 04-23-1996 Dale Brook wrote to Nora Whitfield\r\n");
     test::expect_golden("e2e/megaread-D.reply", reply);
 }
+
+TEST_F(DefaultReaderE2E, ADirectoryWhereAFileIsExpectedIsAClearError) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {"message file", {"DIR", "REPLY.TXT"}, "Error opening DIR\n"},
+        {"reply file", {"MESSAGE.TXT", "DIR"}, "Error opening DIR\n"},
+    };
+    TempDir::mkdirs(work() + "/DIR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = run_ktamro(work(), c.args, "Dk");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(test::file_exists(work() + "/REPLY.TXT"));
+    }
+}
