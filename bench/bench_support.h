@@ -120,11 +120,7 @@ private:
 class FreshProgram {
 public:
     explicit FreshProgram(const char* keys = "") : display_(keys_from_bytes(keys, std::strlen(keys))) {
-        kt = ProgramState{};
-        console_reset();
-        keyboard_reset();
-        take_stderr_reports();
-        take_stdout_reports();
+        reset_for_new_run();
         set_display(&display_);
     }
     ~FreshProgram() { set_display(nullptr); }

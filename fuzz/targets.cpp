@@ -92,11 +92,7 @@ public:
         setenv("KTAMRO_DRIVE_C", root_.c_str(), 1);
         fs::current_path(root_ / cwd);
 
-        kt = ProgramState{};
-        console_reset();
-        keyboard_reset();
-        take_stderr_reports();
-        take_stdout_reports();
+        reset_for_new_run();
         set_display(&display_);
     }
     ~Sandbox() {

@@ -104,11 +104,7 @@ private:
 class Program {
 public:
     explicit Program(const std::string& keys = "") : display_(keys_from_bytes(keys.data(), keys.size())) {
-        kt = ProgramState{};
-        console_reset();
-        keyboard_reset();
-        take_stderr_reports();
-        take_stdout_reports();
+        reset_for_new_run();
         set_display(&display_);
     }
     ~Program() { set_display(nullptr); }

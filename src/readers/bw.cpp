@@ -53,7 +53,8 @@ void search_reply() {
         largest = std::max(largest, dot ? leading_number(dot + 1) : 0);
     }
     char digits[4];
-    std::snprintf(digits, sizeof digits, "%03d", std::max(largest, 1));
+    // Extensions have at most three characters, so the number never passes 999.
+    std::snprintf(digits, sizeof digits, "%03d", std::min(std::max(largest, 1), 999));
     std::memcpy(kt.work_temp + std::strlen(kt.work_temp) - 3, digits, 3);
 }
 
