@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -41,9 +42,13 @@ public:
         mkdirs(dir);
         if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
     }
+    // mkdir -p, without a shell (whose start fails in a current directory that was removed).
     static void mkdirs(const std::string& dir) {
-        std::string cmd = "mkdir -p '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+        for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+            std::string part = dir.substr(0, slash);
+            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) ADD_FAILURE() << "mkdir " << part;
+            if (slash == std::string::npos) break;
+        }
     }
 
 private:
@@ -98,6 +103,18 @@ private:
     const char* name_;
     bool had_ = false;
     std::string old_;
+};
+
+// A temporary directory that is drive C: and holds the current directory (cwd, relative to
+// it) for the life of the object; the old current directory and drive come back after.
+class DriveC {
+public:
+    explicit DriveC(const std::string& cwd) : env_("KTAMRO_DRIVE_C", dir_.path()) { dir_.enter(cwd); }
+    const std::string& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    EnvVar env_;
 };
 
 // A fresh program state, console and keyboard, with keys from a script.

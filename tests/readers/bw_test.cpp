@@ -31,41 +31,26 @@ const char* const kHead = "On 01-15-93 12:34pm JOHN DOE Wrote To JANE ROE";
 
 class BwTest : public ::testing::Test {
 protected:
+    test::DriveC drive_{"BW/NET"};
+    fs::path root_{drive_.path()};
+
     void SetUp() override {
-        char tmpl[] = "/tmp/ktbwXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        old_cwd_ = fs::current_path();
-        if (const char* env = std::getenv("KTAMRO_DRIVE_C")) {
-            old_env_ = env;
-            had_env_ = true;
-        }
-        setenv("KTAMRO_DRIVE_C", root_.c_str(), 1);
-        fs::create_directories(root_ / "BW" / "NET");
         fs::create_directories(reply_dir());
-        fs::current_path(root_ / "BW" / "NET");
         reset();
     }
 
     void TearDown() override {
         static ScriptDisplay idle;
         set_display(&idle);
-        fs::current_path(old_cwd_);
-        if (had_env_) setenv("KTAMRO_DRIVE_C", old_env_.c_str(), 1);
-        else unsetenv("KTAMRO_DRIVE_C");
-        fs::remove_all(root_);
     }
 
     fs::path reply_dir() const { return root_ / "BW" / "WORK" / "REPLY"; }
 
     // The state the driver leaves for a run started in C:\BW\NET without an argument.
     void reset() {
-        kt = ProgramState{};
-        console_reset();
-        keyboard_reset();
+        reset_for_new_run();
         keys_ = ScriptDisplay(keys_from_bytes("k", 1));
         set_display(&keys_);
-        take_stderr_reports();
         str_copy(kt.work_path, "C:\\BW");
         str_copy(kt.qstring, "%");  // the quote string of KTAMRO.CFG, which this reader ignores
     }
@@ -74,18 +59,9 @@ protected:
 
     // The status the run ended with, or -1 when the adapter returned.
     int run() {
-        try {
-            bluewave(kt.work_temp[0] ? kt.work_temp : "C:\\BW\\NET\\");
-        } catch (const RunEnd& e) {
-            return e.status;
-        }
-        return -1;
+        return test::end_status([&] { bluewave(kt.work_temp[0] ? kt.work_temp : "C:\\BW\\NET\\"); });
     }
 
-    fs::path root_;
-    fs::path old_cwd_;
-    std::string old_env_;
-    bool had_env_ = false;
     ScriptDisplay keys_;
 };
 

@@ -52,52 +52,27 @@ std::string quoted_file(const char* from, const char* to, const char* body, cons
 
 class SlmrOlxTest : public ::testing::Test {
 protected:
+    test::DriveC drive_{"SLMR"};
+    fs::path root_{drive_.path()};
+
     void SetUp() override {
-        char tmpl[] = "/tmp/ktslmrXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        old_cwd_ = fs::current_path();
-        if (const char* env = std::getenv("KTAMRO_DRIVE_C")) {
-            old_env_ = env;
-            had_env_ = true;
-        }
-        setenv("KTAMRO_DRIVE_C", root_.c_str(), 1);
-        fs::create_directories(root_ / "SLMR");
-        fs::current_path(root_ / "SLMR");
-        kt = ProgramState{};
-        console_reset();
-        keyboard_reset();
+        reset_for_new_run();
         set_display(&display_);
-        take_stderr_reports();
-        take_stdout_reports();
         str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG");
     }
 
     void TearDown() override {
         static ScriptDisplay idle;
         set_display(&idle);
-        fs::current_path(old_cwd_);
-        if (had_env_) setenv("KTAMRO_DRIVE_C", old_env_.c_str(), 1);
-        else unsetenv("KTAMRO_DRIVE_C");
-        fs::remove_all(root_);
     }
 
     void put(const char* name, const std::string& text) { put_dos(root_ / "SLMR" / name, text); }
 
     // The status the run ended with, or -1 when the adapter returned.
     int run(const char* mrtype = "SLMR") {
-        try {
-            slmrolx(mrtype, "C:\\SLMR\\");
-        } catch (const RunEnd& e) {
-            return e.status;
-        }
-        return -1;
+        return test::end_status([&] { slmrolx(mrtype, "C:\\SLMR\\"); });
     }
 
-    fs::path root_;
-    fs::path old_cwd_;
-    std::string old_env_;
-    bool had_env_ = false;
     ScriptDisplay display_{keys_from_bytes("k", 1)};
 };
 

@@ -44,38 +44,23 @@ std::string set1(const char* quote) { return std::string("\\QS=") + quote + "\nC
 
 class SpeedTest : public ::testing::Test {
 protected:
+    test::DriveC drive_{"SR/WORK"};
+    fs::path root_{drive_.path()};
+
     void SetUp() override {
-        char tmpl[] = "/tmp/ktspeedXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        old_cwd_ = fs::current_path();
-        if (const char* env = std::getenv("KTAMRO_DRIVE_C")) {
-            old_env_ = env;
-            had_env_ = true;
-        }
-        setenv("KTAMRO_DRIVE_C", root_.c_str(), 1);
         fs::create_directories(root_ / "SR$REPLY");
-        fs::create_directories(root_ / "SR" / "WORK");
-        fs::current_path(root_ / "SR" / "WORK");
         reset();
     }
 
     void TearDown() override {
         static ScriptDisplay idle;
         set_display(&idle);
-        fs::current_path(old_cwd_);
-        if (had_env_) setenv("KTAMRO_DRIVE_C", old_env_.c_str(), 1);
-        else unsetenv("KTAMRO_DRIVE_C");
-        fs::remove_all(root_);
     }
 
     void reset() {
-        kt = ProgramState{};
-        console_reset();
-        keyboard_reset();
+        reset_for_new_run();
         keys_ = ScriptDisplay(keys_from_bytes("k", 1));
         set_display(&keys_);
-        take_stderr_reports();
         str_copy(kt.qstring, "%");  // the quote string of KTAMRO.CFG
     }
 
@@ -84,18 +69,9 @@ protected:
 
     // The status the run ended with, or -1 when the adapter returned.
     int run(const char* cp = "C:\\SR\\WORK") {
-        try {
-            speed(cp);
-        } catch (const RunEnd& e) {
-            return e.status;
-        }
-        return -1;
+        return test::end_status([&] { speed(cp); });
     }
 
-    fs::path root_;
-    fs::path old_cwd_;
-    std::string old_env_;
-    bool had_env_ = false;
     ScriptDisplay keys_;
 };
 

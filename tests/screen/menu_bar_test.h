@@ -11,6 +11,17 @@
 
 namespace test {
 
+// Up and Down as extended keys in a key script.
+const std::string kUp("\0\x48", 2);
+const std::string kDown("\0\x50", 2);
+
+// s, n times over.
+inline std::string times(const char* s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
 class MenuBarTest : public ::testing::Test {
 protected:
     // The opening screen, then the menu bar on the keys, all of which it must take.

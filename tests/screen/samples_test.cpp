@@ -15,19 +15,14 @@
 #include "screen_dump.h"
 
 using test::attr;
+using test::kDown;
+using test::kUp;
+using test::times;
 using test::expect_cells;
 using test::utf8_row;
 
 namespace {
 
-const std::string kUp("\0\x48", 2);
-const std::string kDown("\0\x50", 2);
-
-std::string times(const char* s, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += s;
-    return r;
-}
 
 bool same_screen(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kScreenBytes) == 0; }
 
