@@ -8,7 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "driver/state.h"
+#include "core/state.h"
+#include "driver/reset.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

@@ -7,7 +7,7 @@
 
 #include "bench_support.h"
 #include "compose/filerep.h"
-#include "driver/strbuf.h"
+#include "core/strbuf.h"
 #include "platform/dosfile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "driver/strbuf.h"
+#include "core/strbuf.h"
 #include "readers/bw.h"
 #include "readers/mr.h"
 #include "readers/slmr_olx.h"

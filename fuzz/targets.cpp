@@ -17,8 +17,9 @@
 
 #include "compose/filerep.h"
 #include "driver/ktamro.h"
-#include "driver/state.h"
-#include "driver/strbuf.h"
+#include "core/state.h"
+#include "driver/reset.h"
+#include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/dospath.h"

@@ -10,7 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "driver/state.h"
+#include "core/state.h"
+#include "driver/reset.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

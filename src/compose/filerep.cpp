@@ -5,7 +5,9 @@
 #include <cassert>
 #include <cstring>
 
-#include "driver/state.h"
+#include "core/state.h"
+#include "core/styles.h"
+#include "core/version.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/keyboard.h"
@@ -266,18 +268,7 @@ void format_body(char* msg, int width, int rows, BodySink& sink) {
 
 namespace {
 
-// The four frame sets (top-left, top-right, bottom-right, bottom-left, horizontal, vertical),
-// the same table the screen primitives draw with.
-constexpr char kFrameSets[4][7] = {
-    "\xC9\xBB\xBC\xC8\xCD\xBA",  // set 0: double lines
-    "\xDA\xBF\xD9\xC0\xC4\xB3",  // set 1: single lines
-    "\xD5\xB8\xBE\xD4\xCD\xB3",  // set 2: double horizontal, single vertical
-    "\xD6\xB7\xBD\xD3\xC4\xBA",  // set 3: single horizontal, double vertical
-};
-// The set of each of the frame styles 0 to 3.
-constexpr int kStyleSet[4] = {3, 2, 0, 1};
-
-constexpr const char* kTitle = "[ K-Tamro v2.2 ]";
+constexpr const char* kTitle = kFrameTitle;
 
 constexpr char kLight = '\xB0';   // light shade: the Windows scroll bars
 constexpr char kDark = '\xB2';    // dark shade: the scroll thumb
@@ -428,7 +419,7 @@ void writefile(char* msg, const char* replyfile, int border, const char* mdate, 
     assert(border >= 0 && border <= 5);
     if (border < 0 || border > 5) border = 2;
     Reply r{nullptr, border, border == 4 ? 65 : border == 5 ? 70 : 71,
-            kFrameSets[kStyleSet[border < 4 ? border : 0]], ' ', ' '};
+            reinterpret_cast<const char*>(&frame_set(line_set_of(static_cast<FrameStyle>(border)))), ' ', ' '};
     // A missing shadow character is a blank, so no zero byte ends up inside a line.
     if (shade[0] != '\0') {
         r.s1 = shade[0];

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/ktamro.h"
-#include "driver/state.h"
+#include "core/state.h"
 #include "platform/command.h"
 #include "platform/display.h"
 #include "platform/dosfile.h"

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "compose/filerep.h"
-#include "driver/state.h"
-#include "driver/strbuf.h"
+#include "core/state.h"
+#include "core/strbuf.h"
+#include "core/styles.h"
 #include "platform/command.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
@@ -95,8 +96,7 @@ void progress_line() {
 }
 
 void choose_shade() {
-    static const char* const pairs[] = {"\xB0\xB0", "\xB1\xB1", "\xB2\xB2", "\xDB\xDF", "  "};
-    str_copy(kt.shade, pairs[kt.shadetype]);
+    str_copy(kt.shade, shadow_pair(static_cast<ShadowStyle>(kt.shadetype)));
 }
 
 void launch_editor(const char* choice) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/state.h"
-#include "driver/strbuf.h"
+#include "core/state.h"
+#include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/dosfind.h"

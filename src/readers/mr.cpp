@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "driver/ktfuncs.h"
-#include "driver/state.h"
-#include "driver/strbuf.h"
+#include "core/strings.h"
+#include "core/state.h"
+#include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/keyboard.h"

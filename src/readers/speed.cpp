@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/ktfuncs.h"
-#include "driver/state.h"
-#include "driver/strbuf.h"
+#include "core/strings.h"
+#include "core/state.h"
+#include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/dosfind.h"
@@ -153,7 +153,7 @@ void speed(const char* cp) {
     path_copy(kt.work_path, kt.work_directory);
 }
 
-void replyfilename(char* file) {
+void replyfilename(char (&file)[80]) {
     char pattern[80] = {};
     path_copy(pattern, file);
     path_cat(pattern, "???.rep");
@@ -170,6 +170,5 @@ void replyfilename(char* file) {
     }
     char name[16];
     std::snprintf(name, sizeof name, "%03d.rep", largest + 1);
-    if (std::strlen(file) + std::strlen(name) > 79) path_too_long(file, name);
-    std::strcat(file, name);
+    path_cat(file, name);
 }

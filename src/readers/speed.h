@@ -3,6 +3,6 @@
 
 // cp: the current directory as read (no backslash appended).
 void speed(const char* cp);
-// Appends the next numbered reply file name ("NNN.rep") to the directory path `file`
-// (80-byte buffer, ending with a backslash).
-void replyfilename(char* file);
+// Appends the next numbered reply file name ("NNN.rep") to the directory path `file` (ending
+// with a backslash); a path that would not fit ends the run.
+void replyfilename(char (&file)[80]);

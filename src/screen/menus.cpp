@@ -2,8 +2,8 @@
 // the frame style and the shadow style of the quote header.
 #include "screen/menus.h"
 
-#include "driver/ktfuncs.h"
-#include "driver/state.h"
+#include "screen/primitives.h"
+#include "core/state.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screen/samples.h"
@@ -44,15 +44,7 @@ constexpr HotKey hot_keys[] = {
 constexpr int entry_col = 2;  // window column of the 28-character entries
 constexpr int first_row = 5;  // window row of entry 0
 
-void repeat(const char* s, int times) {
-    for (int i = 0; i < times; ++i) cprintf("%s", s);
-}
 
-int text_len(const char* s) {
-    int n = 0;
-    while (s[n] != '\0') ++n;
-    return n;
-}
 
 void write_entry(const char* const* entries, int pos, int fg, int bg) {
     textcolor(fg);
@@ -66,7 +58,7 @@ void draw_pick_list_frame(const char* qtitle) {
     window(25, 9, 55, 20);
     clrscr();
     textcolor(LIGHTCYAN);
-    box_shell(1, 1, 30, 11, 3);
+    box_shell(1, 1, 30, 11, LineSet::DoubleVertical);
 
     textcolor(DARKGRAY);
     window(25, 9, 56, 22);
@@ -114,16 +106,16 @@ int pick_list(const char* qtitle, const char* const* entries, int last) {
 
     while (!good) {
         switch (gkey()) {
-        case KEY_ENTER:
+        case kKeyEnter:
             choice = pos;
             good = 1;
             break;
-        case KEY_DOWN:
+        case kKeyDown:
             write_entry(entries, pos, LIGHTCYAN, BLACK);
             pos = pos < last ? pos + 1 : 0;
             write_entry(entries, pos, WHITE, CYAN);
             break;
-        case KEY_UP:
+        case kKeyUp:
             write_entry(entries, pos, LIGHTCYAN, BLACK);
             pos = pos > 0 ? pos - 1 : last;
             write_entry(entries, pos, WHITE, CYAN);

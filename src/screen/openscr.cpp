@@ -2,12 +2,12 @@
 // panel, the logo panel and the empty lower panel that the menu bar is written into.
 #include "screen/openscr.h"
 
-#include "driver/ktfuncs.h"
+#include "screen/primitives.h"
+#include "core/version.h"
 #include "platform/console.h"
 
 namespace {
 
-constexpr const char* program_name = "K-Tamro v2.2 - Beta Copy";
 constexpr const char* intro1 = "An offline mail reader companion";
 constexpr const char* intro2 = "Proudly Presents";
 constexpr const char* credit_line = "Quote headers framed for your replies";
@@ -57,9 +57,6 @@ char logo_glyph(char key) {
     return ' ';
 }
 
-void repeat(const char* s, int times) {
-    for (int i = 0; i < times; ++i) cprintf("%s", s);
-}
 
 // Writes text centred on a screen row of the whole-screen window.
 void centred(const char* text, int row, int len) {
@@ -67,11 +64,6 @@ void centred(const char* text, int row, int len) {
     cprintf("%s", text);
 }
 
-constexpr int text_len(const char* s) {
-    int n = 0;
-    while (s[n] != '\0') ++n;
-    return n;
-}
 
 void draw_logo(int x, int y) {
     int row = y;
@@ -97,14 +89,14 @@ int opening_screen() {
     textbackground(BLACK);
     clrscr();
     // Drawn on rows 2 to 25: its last corner scrolls the screen up, so it ends on rows 1 to 24.
-    box_shell(1, 2, 80, 25, 2);
+    box_shell(1, 2, 80, 25, LineSet::DoubleHorizontal);
 
     gotoxy(2, 2);
     textcolor(DARKGRAY);
     textbackground(LIGHTGRAY);
     repeat(" ", 78);
     textcolor(BLUE);
-    centred(program_name, 2, text_len(program_name));
+    centred(kProgramName, 2, text_len(kProgramName));
 
     textcolor(LIGHTCYAN);
     textbackground(BLACK);
@@ -122,7 +114,7 @@ int opening_screen() {
 
     textcolor(LIGHTGREEN);
     textbackground(BLACK);
-    box_shell(8, 4, 73, 7, 3);
+    box_shell(8, 4, 73, 7, LineSet::DoubleVertical);
     textcolor(LIGHTGRAY);
     shadow(8, 4, 73, 7, "\xB0", "\xB0");
 
@@ -136,7 +128,7 @@ int opening_screen() {
 
     window(1, 1, 80, 25);
     textcolor(LIGHTGREEN);
-    box_shell(8, 10, 73, 19, 2);
+    box_shell(8, 10, 73, 19, LineSet::DoubleHorizontal);
     textcolor(LIGHTGRAY);
     shadow(8, 10, 73, 19, "\xB0", "\xB0");
 
@@ -149,7 +141,7 @@ int opening_screen() {
 
     gotoxy(x - 1, y + 10);
     repeat(" ", 64);
-    box_shell(x - 2, y + 9, 73, y + 11, 2);
+    box_shell(x - 2, y + 9, 73, y + 11, LineSet::DoubleHorizontal);
     textcolor(LIGHTGRAY);
     shadow(x - 2, y + 9, 73, y + 11, "\xB0", "\xB0");
 

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "driver/ktfuncs.h"
+#include "core/version.h"
 #include "platform/console.h"
+#include "screen/primitives.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 
@@ -25,7 +26,6 @@ constexpr const char* stitles[] = {
 
 constexpr const char* qtitle = "Quoting Samples Menu";
 constexpr const char* textstr = "On 04-23-96 Dale Brook wrote to Nora Whitfield";
-constexpr const char* namestr = "[ K-Tamro v2.2 ]";
 constexpr const char* exitstr = "Press any key to continue...";
 constexpr const char* exitkey = "[ Esc Exits ]";
 constexpr const char* line3 = "when you select this style.  The shadow is optional.  Just";
@@ -36,7 +36,7 @@ enum class Decoration { None, ComputerPaper, Windows };
 
 // What differs between the six previews.
 struct Preview {
-    int frame_set;
+    FrameStyle style;
     const char* title;
     const char* line1;
     const char* line2;
@@ -47,32 +47,24 @@ struct Preview {
 };
 
 constexpr Preview previews[] = {
-    {3, "[ Double Vertical/Single Horizontal ]", "This is Sample #1",
+    {FrameStyle::DoubleVertical, "[ Double Vertical/Single Horizontal ]", "This is Sample #1",
      "This is what Double Vertical/Single Horizontal will look like", LIGHTGREEN, 6, 56, Decoration::None},
-    {2, "[ Single Vertical/Double Horizontal ]", "This is Sample #2",
+    {FrameStyle::DoubleHorizontal, "[ Single Vertical/Double Horizontal ]", "This is Sample #2",
      "This is what Single Vertical/Double Horizontal will look like", LIGHTBLUE, 6, 56, Decoration::None},
-    {0, "[ Double Vertical/Double Horizontal ]", "This is Sample #3",
+    {FrameStyle::Double, "[ Double Vertical/Double Horizontal ]", "This is Sample #3",
      "This is what Double Vertical/Double Horizontal will look like", LIGHTCYAN, 6, 56, Decoration::None},
-    {1, "[ Single Vertical/Single Horizontal ]", "This is Sample #4",
+    {FrameStyle::Single, "[ Single Vertical/Single Horizontal ]", "This is Sample #4",
      "This is what Single Vertical/Single Horizontal will look like", LIGHTMAGENTA, 6, 56, Decoration::None},
-    {1, "[ Computer Paper ]", "This is Sample #5",
+    {FrameStyle::ComputerPaper, "[ Computer Paper ]", "This is Sample #5",
      "This is what Computer Paper will look like", LIGHTGREEN, 7, 54, Decoration::ComputerPaper},
-    {0, "[ Windows ]", "This is Sample #6",
+    {FrameStyle::Windows, "[ Windows ]", "This is Sample #6",
      "This is what Windows will look like", CYAN, 6, 56, Decoration::Windows},
 };
 
 constexpr int entry_col = 2;  // window column of the 38-character entries
 constexpr int first_row = 5;  // window row of entry 0
 
-int text_len(const char* s) {
-    int n = 0;
-    while (s[n] != '\0') ++n;
-    return n;
-}
 
-void repeat(const char* s, int times) {
-    for (int i = 0; i < times; ++i) cprintf("%s", s);
-}
 
 void put_at(int col, int row, const char* s) {
     gotoxy(col, row);
@@ -123,14 +115,14 @@ int show_preview(const Preview& p) {
     clrscr();
 
     textcolor(LIGHTCYAN);
-    box_shell(1, 2, 80, 17, 1);
+    box_shell(1, 2, 80, 17, LineSet::Single);
     textcolor(YELLOW);
     put_at(40 - text_len(p.title) / 2, 2, p.title);
     textcolor(WHITE);
     put_at(5, 4, textstr);
 
     textcolor(LIGHTRED);
-    box_shell(4, 5, 74, 14, p.frame_set);
+    box_shell(4, 5, 74, 14, line_set_of(p.style));
     if (p.decoration == Decoration::ComputerPaper) decorate_computer_paper();
     if (p.decoration == Decoration::Windows) decorate_windows();
     textcolor(p.shadow_color);
@@ -142,7 +134,7 @@ int show_preview(const Preview& p) {
     put_at(p.text_col, 9, line3);
     put_at(p.text_col, 10, line4);
     put_at(p.text_col, 11, line5);
-    put_at(p.label_col, 14, namestr);
+    put_at(p.label_col, 14, kFrameTitle);
 
     textcolor(YELLOW + BLINK);
     put_at(40 - text_len(exitstr) / 2, 16, exitstr);
@@ -166,7 +158,7 @@ void draw_sample_menu() {
     window(20, 9, 60, 21);
     clrscr();
     textcolor(LIGHTCYAN);
-    box_shell(1, 1, 40, 12, 3);
+    box_shell(1, 1, 40, 12, LineSet::DoubleVertical);
     textcolor(YELLOW);
     put_at(20 - text_len(exitkey) / 2, 12, exitkey);
 
@@ -218,14 +210,14 @@ void sample_menu() {
 
     while (!good) {
         switch (gkey()) {
-        case KEY_ENTER: preview_fns[pos](); break;
-        case KEY_ESC: good = 1; break;
-        case KEY_DOWN:
+        case kKeyEnter: preview_fns[pos](); break;
+        case kKeyEsc: good = 1; break;
+        case kKeyDown:
             write_entry(pos, LIGHTCYAN, BLACK);
             pos = pos < 5 ? pos + 1 : 0;
             write_entry(pos, WHITE, GREEN);
             break;
-        case KEY_UP:
+        case kKeyUp:
             write_entry(pos, LIGHTCYAN, BLACK);
             pos = pos > 0 ? pos - 1 : 5;
             write_entry(pos, WHITE, GREEN);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/state.h"
-#include "driver/strbuf.h"
+#include "core/state.h"
+#include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/strbuf.h"
+#include "core/strbuf.h"
 #include "test_support.h"
 
 using test::TempDir;

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "driver/state.h"
-#include "driver/strbuf.h"
+#include "core/state.h"
+#include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

@@ -52,8 +52,3 @@ struct ProgramState {
 
 // The one instance; a test resets it with `kt = ProgramState{}`.
 extern ProgramState kt;
-
-// Puts everything a run leaves behind back to its start, for tests, fuzzers and benchmarks
-// that run the program's parts many times in one process: the program state, the console
-// and screen, a scan code owed by the keyboard, and the kept reports.
-void reset_for_new_run();

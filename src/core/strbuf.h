@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/run_end.h"
+#include "core/fail.h"
 
 // Copies at most n characters of src (stopping at its terminator) into dst, cut to dst's
 // capacity, and terminates dst.
@@ -31,22 +31,19 @@ void str_cat(char (&dst)[N], const char* src) {
     dst[used + len] = '\0';
 }
 
-// Ends the run with status 1 and a clear message when a path does not fit its variable.
-[[noreturn]] void path_too_long(const char* start, const char* rest);
-
 // Appends src to the path dst; a path that would not fit ends the run (never a silent cut).
 template <size_t N>
 void path_cat(char (&dst)[N], const char* src) {
     size_t used = std::strlen(dst);
     size_t len = std::strlen(src);
-    if (used + len > N - 1) path_too_long(dst, src);
+    if (used + len > N - 1) path_too_long(dst, src, N - 1);
     std::memcpy(dst + used, src, len + 1);
 }
 
 // Sets the path dst to src; a path that would not fit ends the run.
 template <size_t N>
 void path_copy(char (&dst)[N], const char* src) {
-    if (std::strlen(src) > N - 1) path_too_long("", src);
+    if (std::strlen(src) > N - 1) path_too_long("", src, N - 1);
     std::memmove(dst, src, std::strlen(src) + 1);
 }
 

@@ -1,0 +1,4 @@
+// The program state's one instance.
+#include "core/state.h"
+
+ProgramState kt;

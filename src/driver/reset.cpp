@@ -1,0 +1,15 @@
+// One reset of everything a run leaves behind.
+#include "driver/reset.h"
+
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/run_end.h"
+
+void reset_for_new_run() {
+    kt = ProgramState{};
+    console_reset();
+    keyboard_reset();
+    take_stderr_reports();
+    take_stdout_reports();
+}
