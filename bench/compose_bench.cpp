@@ -79,8 +79,8 @@ void replace_file(benchmark::State& state, bool fsync_on) {
     const std::string reply = bench::fill(std::string(76, 'x') + "\n", 7800);
     bench::set_fsync_enabled(fsync_on);
     for (auto _ : state) {
-        DosFile* f = dos_fopen("C:\\REPLY.TXT", "w");
-        if (f == nullptr || !dos_fputs(reply.c_str(), f) || !dos_fclose(f)) {
+        DosFilePtr f = dos_fopen("C:\\REPLY.TXT", "w");
+        if (f == nullptr || !dos_fputs(reply.c_str(), *f) || !dos_fclose(std::move(f))) {
             state.SkipWithError("the reply could not be written");
             break;
         }

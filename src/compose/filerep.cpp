@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "core/state.h"
 #include "core/styles.h"
@@ -313,7 +314,7 @@ void put_text(OutLine& out, const char* s, int max) {
 
 // The reply file and the style it is written in.
 struct Reply {
-    DosFile* file;
+    DosFilePtr file;
     int border;
     int width;
     const char* set;  // frame set of styles 0 to 3
@@ -325,7 +326,7 @@ struct Reply {
 void emit(Reply& r, OutLine& out) {
     out.text[out.len++] = '\n';
     out.text[out.len] = '\0';
-    if (r.ok) r.ok = dos_fputs(out.text, r.file);
+    if (r.ok) r.ok = dos_fputs(out.text, *r.file);
     out.len = 0;
 }
 
@@ -435,10 +436,10 @@ void writefile(char* msg, const char* replyfile, int border, const char* mdate, 
     }
 
     if (std::strstr(kt.mailreaders_name, "BLUE WAVE") != nullptr) {
-        r.ok = dos_fputs(kt.tempbuff, r.file) && dos_fputs("\n", r.file);
+        r.ok = dos_fputs(kt.tempbuff, *r.file) && dos_fputs("\n", *r.file);
     } else {
         const char* parts[] = {"On ", mdate, " ", addressor, " wrote to ", addressee, "\n"};
-        for (const char* part : parts) r.ok = r.ok && dos_fputs(part, r.file);
+        for (const char* part : parts) r.ok = r.ok && dos_fputs(part, *r.file);
     }
     write_top(r);
     FrameSink sink(r);
@@ -446,11 +447,11 @@ void writefile(char* msg, const char* replyfile, int border, const char* mdate, 
     write_bottom(r);
 
     if (!r.ok) {
-        dos_fdiscard(r.file);
+        r.file.reset();  // the old reply stays as it was
         report("Error writing %s\r\n", replyfile);
         end_run(1);
     }
-    if (!dos_fclose(r.file)) {
+    if (!dos_fclose(std::move(r.file))) {
         report("Error writing %s\r\n", replyfile);
         end_run(1);
     }

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kCfgChars = 240;
-
 struct CfgKey {
     const char* key;
     char* var;
@@ -115,7 +113,7 @@ void load_config(const char* work_path, const char* curr_path, char* qconfig) {
     char path[80] = {};
     path_copy(path, work_path);
     path_cat(path, "\\KTAMRO.CFG");
-    DosFile* f = dos_fopen(path, "r");
+    DosFilePtr f = dos_fopen(path, "r");
     if (!f) {
         path_copy(path, curr_path);
         path_cat(path, "\\KTAMRO.CFG");
@@ -130,9 +128,8 @@ void load_config(const char* work_path, const char* curr_path, char* qconfig) {
         getch_plain();
         end_run(1);
     }
-    size_t n = dos_fread(kt.cfg_buff, kCfgChars, f);
-    dos_fclose(f);
-    kt.cfg_buff[n] = '\0';
+    size_t n = dos_fread_text(kt.cfg_buff, *f);
+    f.reset();
     kt.length = static_cast<int>(n);
     // Every character but the last is upper-cased; the last, normally the final line feed, stays.
     for (int i = 0; i + 1 < kt.length; ++i) {

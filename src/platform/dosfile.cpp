@@ -14,6 +14,15 @@
 #include "platform/dospath.h"
 
 struct DosFile {
+    DosFile() = default;
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+    // A write that was not committed leaves nothing: the temporary file goes with the descriptor.
+    ~DosFile() {
+        if (fd >= 0) ::close(fd);
+        if (writing && !temp.empty()) ::unlink(temp.c_str());
+    }
+
     int fd = -1;
     bool writing = false;
     bool error = false;
@@ -78,19 +87,18 @@ std::string dir_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-DosFile* open_for_reading(const std::string& host, bool update) {
+DosFilePtr open_for_reading(const std::string& host, bool update) {
     struct stat st;
     if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     // The DOS read-only attribute is the owner's write bit; it holds for root as well.
     if (update && !(st.st_mode & S_IWUSR)) return nullptr;
-    int fd = ::open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    auto* f = new DosFile;
-    f->fd = fd;
+    DosFilePtr f(new DosFile);
+    f->fd = ::open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (f->fd < 0) return nullptr;
     return f;
 }
 
-DosFile* open_for_writing(std::string host) {
+DosFilePtr open_for_writing(std::string host) {
     char real[PATH_MAX];
     struct stat st;
     mode_t mode;
@@ -106,29 +114,31 @@ DosFile* open_for_writing(std::string host) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    std::string temp = dir_of(host) + "/.ktamro-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return nullptr;
-    ::fchmod(fd, mode);
-    auto* f = new DosFile;
-    f->fd = fd;
+    DosFilePtr f(new DosFile);
     f->writing = true;
     f->target = host;
-    f->temp = temp;
     f->mode = mode;
+    std::string temp = dir_of(host) + "/.ktamro-XXXXXX";
+    f->fd = ::mkstemp(temp.data());
+    if (f->fd < 0) return nullptr;
+    f->temp = temp;
+    ::fchmod(f->fd, mode);
     return f;
 }
 
 }  // namespace
 
-DosFile* dos_fopen(const char* dos_path, const char* mode) {
+void DosFileCloser::operator()(DosFile* f) const noexcept { delete f; }
+
+DosFilePtr dos_fopen(const char* dos_path, const char* mode) {
     std::string host;
     if (!dos_to_host(dos_path, host)) return nullptr;
     if (std::strchr(mode, 'w')) return open_for_writing(host);
     return open_for_reading(host, std::strchr(mode, '+') != nullptr);
 }
 
-size_t dos_fread(char* buf, size_t max, DosFile* f) {
+size_t dos_fread(char* buf, size_t max, DosFile& file) {
+    DosFile* f = &file;
     size_t n = 0;
     while (n < max && !f->at_end) {
         if (f->rpos == f->rlen && !fill_in(f)) {
@@ -150,15 +160,16 @@ size_t dos_fread(char* buf, size_t max, DosFile* f) {
     return n;
 }
 
-bool dos_ferror(const DosFile* f) { return f->error; }
+bool dos_ferror(const DosFile& f) { return f.error; }
 
-long dos_filelength(const DosFile* f) {
+long dos_filelength(const DosFile& f) {
     struct stat st;
-    if (::fstat(f->fd, &st) != 0) return -1;
+    if (::fstat(f.fd, &st) != 0) return -1;
     return static_cast<long>(st.st_size);
 }
 
-bool dos_fputs(const char* s, DosFile* f) {
+bool dos_fputs(const char* s, DosFile& file) {
+    DosFile* f = &file;
     if (f->error) return false;
     size_t len = std::strlen(s);
     while (len > 0) {
@@ -175,24 +186,14 @@ bool dos_fputs(const char* s, DosFile* f) {
     return true;
 }
 
-bool dos_fclose(DosFile* f) {
-    bool ok = true;
-    if (f->writing) {
-        ok = flush_out(f) && !f->error && ::fsync(f->fd) == 0;
-        ok = ::close(f->fd) == 0 && ok;
-        if (ok) ok = ::rename(f->temp.c_str(), f->target.c_str()) == 0;
-        if (!ok) ::unlink(f->temp.c_str());
-    } else {
-        ::close(f->fd);
-    }
-    delete f;
+bool dos_fclose(DosFilePtr f) {
+    if (!f->writing) return true;
+    bool ok = flush_out(f.get()) && !f->error && ::fsync(f->fd) == 0;
+    ok = ::close(f->fd) == 0 && ok;
+    f->fd = -1;
+    if (ok && ::rename(f->temp.c_str(), f->target.c_str()) == 0) f->temp.clear();
+    else ok = false;
     return ok;
-}
-
-void dos_fdiscard(DosFile* f) {
-    ::close(f->fd);
-    if (f->writing) ::unlink(f->temp.c_str());
-    delete f;
 }
 
 bool dos_file_exists(const char* dos_path) {

@@ -4,34 +4,50 @@
 #include <cstddef>
 #include <string>
 
+#include <memory>
+
 struct DosFile;
+// Closes the file; a file opened for writing and not committed by dos_fclose is discarded:
+// its temporary file is removed and the target stays as it was.
+struct DosFileCloser {
+    void operator()(DosFile* f) const noexcept;
+};
+// The one owner of an open file, from open to close: no path, a throw included, leaves a
+// descriptor or a temporary file behind.
+using DosFilePtr = std::unique_ptr<DosFile, DosFileCloser>;
 
 // Opens a file by DOS path. Modes: "r"/"rt" read; "rt+"/"r+" read with update (fails for a
 // missing file and for one without the owner's write bit, even for root); "w"/"wt" write:
 // the data goes to a temporary file beside the target, which dos_fclose renames over it.
-// Returns nullptr on failure; a directory is never opened.
-DosFile* dos_fopen(const char* dos_path, const char* mode);
+// Returns an empty pointer on failure; a directory is never opened.
+DosFilePtr dos_fopen(const char* dos_path, const char* mode);
 
 // Reads up to max characters of text into buf (CR bytes dropped, byte 26 ends the text) and
 // returns how many were stored. Never writes more than max bytes and adds no terminator.
-size_t dos_fread(char* buf, size_t max, DosFile* f);
+size_t dos_fread(char* buf, size_t max, DosFile& f);
+
+// Reads the whole text of f that fits buf, less one byte, into buf and terminates it; returns
+// the characters stored.
+template <size_t N>
+size_t dos_fread_text(char (&buf)[N], DosFile& f) {
+    size_t n = dos_fread(buf, N - 1, f);
+    buf[n] = '\0';
+    return n;
+}
 
 // True when a read or write on f failed with a system error.
-bool dos_ferror(const DosFile* f);
+bool dos_ferror(const DosFile& f);
 
 // The length of the open file in bytes as the file system reports it.
-long dos_filelength(const DosFile* f);
+long dos_filelength(const DosFile& f);
 
 // Writes s with each line feed turned into CR LF. Returns false on a write error.
-bool dos_fputs(const char* s, DosFile* f);
+bool dos_fputs(const char* s, DosFile& f);
 
 // Closes f. For a file opened for writing: flushes, syncs and renames the temporary file
 // over the target; on any failure the temporary file is removed, the old target is left as
 // it was, and the result is false. For other files the result is true.
-bool dos_fclose(DosFile* f);
-
-// Closes a file opened for writing without replacing the target (the temporary is removed).
-void dos_fdiscard(DosFile* f);
+bool dos_fclose(DosFilePtr f);
 
 // True when the DOS path names an existing regular file.
 bool dos_file_exists(const char* dos_path);

@@ -68,14 +68,12 @@ void search_reply() {
 
 // Reads work_temp into buffer, cut at its last line feed, and its first line into tempbuff.
 void read_reply() {
-    DosFile* f = dos_fopen(kt.work_temp, "rt");
+    DosFilePtr f = dos_fopen(kt.work_temp, "rt");
     if (!f) fail("opening");
     // A longer file is cut at kTextChars; the cut at the last line feed drops its partial line.
-    size_t n = dos_fread(kt.buffer, kTextChars, f);
-    kt.buffer[n] = '\0';
-    bool failed = dos_ferror(f);
-    dos_fclose(f);
-    if (failed) fail("reading");
+    dos_fread_text(kt.buffer, *f);
+    if (dos_ferror(*f)) fail("reading");
+    f.reset();
     if (char* last = std::strrchr(kt.buffer, '\n')) *last = '\0';
     str_copy_n(kt.tempbuff, kt.buffer, std::strcspn(kt.buffer, "\n"));
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr size_t kTextChars = 6000;
 constexpr size_t kHeaderChars = 344;
 
 bool megaread_variant() { return contains(kt.mailreaders_name, "MEGAREAD"); }
@@ -61,15 +60,11 @@ const char* body_start() {
 }  // namespace
 
 void mr_reader() {
-    DosFile* f = dos_fopen(kt.work_temp, "r");
+    DosFilePtr f = dos_fopen(kt.work_temp, "r");
     if (!f) fail(false);
-    size_t n = dos_fread(kt.buffer, kTextChars, f);
-    if (dos_ferror(f)) {
-        dos_fclose(f);
-        fail(true);
-    }
-    dos_fclose(f);
-    kt.buffer[n] = '\0';
+    dos_fread_text(kt.buffer, *f);
+    if (dos_ferror(*f)) fail(true);
+    f.reset();
     if (char* last = std::strrchr(kt.buffer, '\n')) *last = '\0';
 
     std::memset(kt.mrbuff, 0, sizeof kt.mrbuff);

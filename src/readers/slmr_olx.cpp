@@ -3,6 +3,7 @@
 #include "readers/slmr_olx.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/strings.h"
 #include "core/state.h"
@@ -25,10 +26,8 @@ constexpr size_t kDateChars = 8;
 
 // Reads at most kTextChars of text into buf (kTextChars + 1 bytes), terminates it and closes f;
 // a longer file is cut there. Read errors are not reported: the text read so far is used.
-void read_text(DosFile* f, char* buf) {
-    size_t n = dos_fread(buf, kTextChars, f);
-    buf[n] = '\0';
-    dos_fclose(f);
+void read_text(DosFilePtr f, char (&buf)[kTextChars + 1]) {
+    dos_fread_text(buf, *f);
 }
 
 // Drops what follows the text's last line feed; the line feed itself stays.
@@ -66,7 +65,7 @@ void take_name(char (&name)[N], char (&initials)[M], const char* text, const cha
 // Reads the three settings from the reader's configuration file into the program state.
 void read_reader_config() {
     path_copy(kt.mrconfig, kt.config_file);
-    DosFile* f = dos_fopen(kt.mrconfig, "rt");
+    DosFilePtr f = dos_fopen(kt.mrconfig, "rt");
     if (!f) {
         clrscr();
         report("Error opening %s\r\n", kt.mrconfig);
@@ -74,7 +73,7 @@ void read_reader_config() {
         getch_plain();
         end_run(1);
     }
-    read_text(f, kt.mail_buff);
+    read_text(std::move(f), kt.mail_buff);
     cut_after_last_feed(kt.mail_buff);
 
     // Trailing blanks of the quoted-file name are kept: they are part of the name looked for.
@@ -128,13 +127,13 @@ void slmrolx(const char* /*mrtype*/, const char* cp) {
     if (kt.original[0] == '\0' || !dos_file_exists(kt.work_temp)) path_copy(kt.work_temp, kt.work_path);
 
     // Opened for update although nothing is written: a read-only file is refused here.
-    DosFile* f = dos_fopen(kt.work_temp, "rt+");
+    DosFilePtr f = dos_fopen(kt.work_temp, "rt+");
     if (!f) {
         clrscr();
         report_stdout("\nError opening %s\n", kt.work_temp);
         end_run(1);
     }
-    read_text(f, kt.msg_text);
+    read_text(std::move(f), kt.msg_text);
     cut_after_last_feed(kt.msg_text);
     parse_message();
 }

@@ -47,18 +47,15 @@ int leading_number(const char* name) {
 
 // Reads $REPLY.SR (named by work_temp) into buffer, cut at its last line feed.
 void read_reply_work() {
-    DosFile* f = dos_fopen(kt.work_temp, "r");
+    DosFilePtr f = dos_fopen(kt.work_temp, "r");
     if (!f) {
         clrscr();
         report("Error opening %s\n", kt.work_temp);
         end_run(1);
     }
     // A longer file is cut at kTextChars; the cut at the last line feed drops its partial line.
-    size_t n = dos_fread(kt.buffer, kTextChars, f);
-    kt.buffer[n] = '\0';
-    bool failed = dos_ferror(f);
-    dos_fclose(f);
-    if (failed) {
+    dos_fread_text(kt.buffer, *f);
+    if (dos_ferror(*f)) {
         clrscr();
         report("Error reading %s\n", "$REPLY.SR");
         getch_plain();
@@ -70,16 +67,15 @@ void read_reply_work() {
 // The quote string stands 4 characters after the first backslash of the settings file and
 // runs to the end of its line. Without a backslash the quote string of KTAMRO.CFG stays.
 void read_quote_string(const char* srpath) {
-    DosFile* f = dos_fopen(srpath, "r");
+    DosFilePtr f = dos_fopen(srpath, "r");
     if (!f) {
         clrscr();
         report("Error opening %s\n", "\\SET1.SR");
         end_run(1);
     }
     char srbuff[kSettingsChars + 1];
-    size_t n = dos_fread(srbuff, kSettingsChars, f);
-    srbuff[n] = '\0';
-    dos_fclose(f);
+    dos_fread_text(srbuff, *f);
+    f.reset();
     cut_at_last_feed(srbuff);
 
     const char* bs = std::strchr(srbuff, '\\');

@@ -70,27 +70,27 @@ class DosFileTest : public DosPathTest {};
 
 TEST_F(DosFileTest, TextReadDropsCarriageReturnsStopsAtCtrlZAndIsBounded) {
     write_file(tmp / "m.txt", std::string("ab\r\ncd\r\n\x1A" "after", 13));
-    DosFile* f = dos_fopen((tmp / "m.txt").c_str(), "r");
+    DosFilePtr f = dos_fopen((tmp / "m.txt").c_str(), "r");
     ASSERT_NE(f, nullptr);
     char buf[16] = {};
-    EXPECT_EQ(dos_fread(buf, 4, f), 4u);
+    EXPECT_EQ(dos_fread(buf, 4, *f), 4u);
     EXPECT_EQ(std::string(buf, 4), "ab\nc");
-    EXPECT_EQ(dos_fread(buf, sizeof buf, f), 2u);
+    EXPECT_EQ(dos_fread(buf, sizeof buf, *f), 2u);
     EXPECT_EQ(std::string(buf, 2), "d\n");
-    EXPECT_EQ(dos_fread(buf, sizeof buf, f), 0u);
-    EXPECT_FALSE(dos_ferror(f));
-    EXPECT_EQ(dos_filelength(f), 13);
-    dos_fclose(f);
+    EXPECT_EQ(dos_fread(buf, sizeof buf, *f), 0u);
+    EXPECT_FALSE(dos_ferror(*f));
+    EXPECT_EQ(dos_filelength(*f), 13);
+    EXPECT_TRUE(dos_fclose(std::move(f)));
 }
 
 TEST_F(DosFileTest, WriteTurnsLineFeedsIntoCrLfAndReplacesTheOldFile) {
     write_file(tmp / "r.txt", "old");
     chmod((tmp / "r.txt").c_str(), 0640);
-    DosFile* f = dos_fopen((tmp / "r.txt").c_str(), "w");
+    DosFilePtr f = dos_fopen((tmp / "r.txt").c_str(), "w");
     ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(dos_fputs("one\ntwo\n", f));
+    EXPECT_TRUE(dos_fputs("one\ntwo\n", *f));
     EXPECT_EQ(read_file(tmp / "r.txt"), "old");  // nothing replaced before the close
-    EXPECT_TRUE(dos_fclose(f));
+    EXPECT_TRUE(dos_fclose(std::move(f)));
     EXPECT_EQ(read_file(tmp / "r.txt"), "one\r\ntwo\r\n");
     struct stat st;
     ASSERT_EQ(stat((tmp / "r.txt").c_str(), &st), 0);
@@ -99,10 +99,10 @@ TEST_F(DosFileTest, WriteTurnsLineFeedsIntoCrLfAndReplacesTheOldFile) {
 
 TEST_F(DosFileTest, DiscardedWriteLeavesTheOldFileAndNoTemporary) {
     write_file(tmp / "r.txt", "old");
-    DosFile* f = dos_fopen((tmp / "r.txt").c_str(), "w");
+    DosFilePtr f = dos_fopen((tmp / "r.txt").c_str(), "w");
     ASSERT_NE(f, nullptr);
-    dos_fputs("new\n", f);
-    dos_fdiscard(f);
+    dos_fputs("new\n", *f);
+    f.reset();  // dropped without dos_fclose: discarded
     EXPECT_EQ(read_file(tmp / "r.txt"), "old");
     EXPECT_EQ(std::system(("test $(ls -A '" + tmp.path() + "' | wc -l) -eq 1").c_str()), 0);
 }
@@ -128,9 +128,8 @@ TEST_F(DosFileTest, OpenRulesForUpdateReadOnlyAndDirectories) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.mode);
-        DosFile* f = dos_fopen((tmp / c.name).c_str(), c.mode);
+        DosFilePtr f = dos_fopen((tmp / c.name).c_str(), c.mode);
         EXPECT_EQ(f != nullptr, c.opens);
-        if (f) dos_fclose(f);
     }
 }
 
