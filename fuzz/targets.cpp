@@ -473,8 +473,7 @@ void run_writer(const uint8_t* data, size_t size) {
     str_copy_n(kt.tinitials, ini.data(), ini.size());
     str_copy_n(kt.qstring, quote.data(), quote.size());
     str_copy_n(kt.msg_text, text.data(), text.size());
-    static const char* const pairs[] = {"\xB0\xB0", "\xB1\xB1", "\xB2\xB2", "\xDB\xDF", "  "};
-    str_copy(kt.shade, pairs[shadetype]);
+    str_copy(kt.shade, shadow_pair(static_cast<ShadowStyle>(shadetype)));
     str_copy(kt.mailreaders_name, blue_wave ? "BLUE WAVE" : "");
     str_copy(kt.tempbuff, "On 01-15-93 12:34pm JOHN DOE Wrote To JANE ROE");
     str_copy(kt.msg_date, "04-23-96");

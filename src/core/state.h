@@ -2,11 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "core/styles.h"
+
 // Text variables are zero-terminated CP437 strings; each size includes the terminator.
 struct ProgramState {
     // Style settings and other integers.
-    int border = 2;     // frame style 0..5
-    int shadetype = 4;  // shadow style 0..4
+    FrameStyle border = FrameStyle::Double;
+    ShadowStyle shadetype = ShadowStyle::None;
     int fg_color = 7;
     int bg_color = 0;
     int length = 0;     // characters in cfg_buff

@@ -17,8 +17,8 @@ enum class ShadowStyle {
     Light = 0,   // light shade
     Medium = 1,  // medium shade
     Dark = 2,    // dark shade
-    Block = 3,   // full block beside, upper half block below (the default)
-    None = 4,
+    Block = 3,   // full block beside, upper half block below
+    None = 4,    // the default
 };
 constexpr int kShadowStyles = 5;
 

@@ -94,7 +94,7 @@ void progress_line() {
 }
 
 void choose_shade() {
-    str_copy(kt.shade, shadow_pair(static_cast<ShadowStyle>(kt.shadetype)));
+    str_copy(kt.shade, shadow_pair(kt.shadetype));
 }
 
 void launch_editor(const char* choice) {
@@ -219,7 +219,9 @@ int ktamro_run(int argc, const char* const* argv) {
     start_up(argc, argv, curr_path, qconfig);
     opening_screen();
     do_menu();
-    if (kt.border == 5 && kt.shadetype < 3) kt.shadetype = 3;
+    // The Windows frame takes at least the block shadow: a lighter one is raised to it.
+    if (kt.border == FrameStyle::Windows && static_cast<int>(kt.shadetype) < static_cast<int>(ShadowStyle::Block))
+        kt.shadetype = ShadowStyle::Block;
     progress_line();
     choose_shade();
 
@@ -227,7 +229,7 @@ int ktamro_run(int argc, const char* const* argv) {
     // A signal that came while no key was awaited still stops the run before the reply is written.
     check_signals();
 
-    writefile(kt.msg_text, kt.work_path, kt.border, kt.msg_date, kt.max_lines, kt.addressee,
+    writefile(kt.msg_text, kt.work_path, static_cast<int>(kt.border), kt.msg_date, kt.max_lines, kt.addressee,
               kt.addressor, kt.shade);
     set_cursor_shape(CursorShape::Normal);
 

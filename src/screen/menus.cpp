@@ -168,8 +168,8 @@ void do_menu() {
             switch (choice) {
             case 'Q':
                 good = 1;
-                kt.border = border_menu();
-                kt.shadetype = shadow_menu();
+                kt.border = static_cast<FrameStyle>(border_menu());
+                kt.shadetype = static_cast<ShadowStyle>(shadow_menu());
                 nochoice = 0;
                 break;
             case 'D':

@@ -46,8 +46,8 @@ TEST_F(DriverTest, DefaultReaderWithOneArgumentRepliesIntoTheSameFile) {
     EXPECT_EQ(run({"MSG.TXT"}), 0);
     EXPECT_STREQ(kt.work_path, "MSG.TXT");
     EXPECT_EQ(read_file(tmp / "work/MSG.TXT").substr(0, 48), "On 04-23-96 Dale Brook wrote to Nora Whitfield\r\n");
-    EXPECT_EQ(kt.border, 2);
-    EXPECT_EQ(kt.shadetype, 4);
+    EXPECT_EQ(kt.border, FrameStyle::Double);
+    EXPECT_EQ(kt.shadetype, ShadowStyle::None);
     EXPECT_STREQ(kt.shade, "  ");
 }
 
@@ -86,8 +86,8 @@ TEST_F(DriverTest, WindowsFrameRaisesALighterShadow) {
     tmp.enter("work");
     // Q, Up (wraps to Windows), Enter, Enter (shadow style #1).
     EXPECT_EQ(run({"MSG.TXT"}, std::string("Q\0\x48\r\r", 5)), 0);
-    EXPECT_EQ(kt.border, 5);
-    EXPECT_EQ(kt.shadetype, 3);
+    EXPECT_EQ(kt.border, FrameStyle::Windows);
+    EXPECT_EQ(kt.shadetype, ShadowStyle::Block);
     EXPECT_STREQ(kt.shade, "\xDB\xDF");
 }
 

@@ -60,8 +60,8 @@ TEST_F(MenusTest, KeysAtTheBarAndInThePickLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         run(c.keys);
-        EXPECT_EQ(kt.border, c.border);
-        EXPECT_EQ(kt.shadetype, c.shadetype);
+        EXPECT_EQ(kt.border, static_cast<FrameStyle>(c.border));
+        EXPECT_EQ(kt.shadetype, static_cast<ShadowStyle>(c.shadetype));
         bool previews = false;
         for (size_t i = 0; i < r->frame_count(); ++i)
             previews = previews || utf8_row(r->frame(i), 10, 29, 48) == "Quoting Samples Menu";

@@ -221,6 +221,6 @@ TEST_F(SamplesTest, PreviewWaitTakesOneRead) {
     run("S\r" + std::string("\0\x51", 2) + "\x1b\r\r");
     EXPECT_EQ(utf8_row(r->frame(2), 2, 22, 58), "[ Double Vertical/Single Horizontal ]");
     EXPECT_EQ(utf8_row(r->frame(4), 10, 33, 44), "Quoting Menu");
-    EXPECT_EQ(kt.border, 0);
-    EXPECT_EQ(kt.shadetype, 0);
+    EXPECT_EQ(kt.border, FrameStyle::DoubleVertical);
+    EXPECT_EQ(kt.shadetype, ShadowStyle::Light);
 }
