@@ -43,3 +43,9 @@ LineSet line_set_of(FrameStyle style);
 
 // The two shadow characters of a shadow style: [0] beside the frame, [1] below it.
 const char* shadow_pair(ShadowStyle style);
+
+// A frame style and a shadow style, as the menus choose them.
+struct Styles {
+    FrameStyle frame = FrameStyle::Double;
+    ShadowStyle shadow = ShadowStyle::None;
+};
