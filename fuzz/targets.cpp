@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "compose/filerep.h"
+#include "driver/dispatch.h"
 #include "driver/ktamro.h"
 #include "core/state.h"
 #include "driver/reset.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "driver/dispatch.h"
 #include "driver/ktamro.h"
 #include "core/state.h"
 #include "platform/command.h"
@@ -52,10 +53,15 @@ void print_file(const char* role, const char* dos_path) {
                 info.writable ? ", writable" : ", NOT writable");
 }
 
+bool reads_reader_config(const char* adapter) {
+    for (size_t i = 0; i < kReaderCount; ++i)
+        if (std::strcmp(kReaders[i].name, adapter) == 0) return kReaders[i].reads_reader_config;
+    return false;
+}
+
 void after_adapter(const char* adapter, void*) {
     std::printf("Reader %s:\n", adapter);
-    if (std::strcmp(adapter, "SLMR") == 0 || std::strcmp(adapter, "OLX") == 0)
-        print_file("reader configuration", kt.mrconfig);
+    if (reads_reader_config(adapter)) print_file("reader configuration", kt.mrconfig);
     print_file("message file (read)", kt.work_temp);
     print_file("reply file (written)", kt.work_path);
 }
@@ -76,26 +82,28 @@ void print_values(const char* qconfig) {
 }
 
 void print_selection() {
-    const char* names[] = {"SPEED", "SLMR", "OLX", "BLUE WAVE", "MEGAREAD"};
     std::string picked;
-    for (const char* n : names)
-        if (std::strstr(kt.mailreaders_name, n)) picked += picked.empty() ? n : std::string(", ") + n;
+    for (size_t i = 0; i < kReaderCount; ++i) {
+        const char* name = kReaders[i].name;
+        if (std::strstr(kt.mailreaders_name, name)) picked += picked.empty() ? name : std::string(", ") + name;
+    }
     std::printf("Readers selected by \"%s\": %s\n", kt.mailreaders_name,
                 picked.empty() ? "none, so the default reader (message file from the command line)" : picked.c_str());
 }
 
 void print_editor(int argc, char** argv) {
-    if (argc < 5) {
-        std::printf("Editor: none is started (fewer than four arguments)\n");
-        return;
-    }
-    const char* choice = argv[3];
-    if (std::strcmp(choice, "/e") == 0) {
-        std::printf("Editor: ktedit.bat, run as: %s\n", dos_command_line("ktedit.bat").c_str());
-    } else if (std::strstr(choice, kt.mailreaders_name)) {
-        std::printf("Editor: [MAIL EDITOR], run as: %s\n", dos_command_line(kt.MailEditor).c_str());
-    } else {
+    EditorChoice editor = choose_editor(argc, argv);
+    switch (editor.kind) {
+    case EditorChoice::Kind::None: std::printf("Editor: none is started (fewer than four arguments)\n"); break;
+    case EditorChoice::Kind::KtEdit:
+        std::printf("Editor: ktedit.bat, run as: %s\n", dos_command_line(editor.command).c_str());
+        break;
+    case EditorChoice::Kind::MailEditor:
+        std::printf("Editor: [MAIL EDITOR], run as: %s\n", dos_command_line(editor.command).c_str());
+        break;
+    case EditorChoice::Kind::NotFound:
         std::printf("Editor: none; the run shows \"Error locating Mail Editor\"\n");
+        break;
     }
 }
 

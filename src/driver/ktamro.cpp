@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "compose/filerep.h"
+#include "core/fail.h"
 #include "core/state.h"
 #include "core/strbuf.h"
 #include "core/styles.h"
+#include "driver/dispatch.h"
 #include "platform/command.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
@@ -14,10 +16,6 @@
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
 #include "platform/signals.h"
-#include "readers/bw.h"
-#include "readers/mr.h"
-#include "readers/slmr_olx.h"
-#include "readers/speed.h"
 #include "screen/menus.h"
 #include "screen/openscr.h"
 
@@ -70,18 +68,6 @@ void parent_of(char (&dst)[80], const char* path) {
     if (char* last = std::strrchr(dst, '\\')) *last = '\0';
 }
 
-void ensure_backslash(char (&path)[80]) {
-    size_t n = std::strlen(path);
-    if (n == 0 || path[n - 1] != '\\') path_cat(path, "\\");
-}
-
-// work_directory, a backslash unless it ends with one, and the file name.
-void in_work_directory(char (&dst)[80], const char* name) {
-    path_copy(dst, kt.work_directory);
-    ensure_backslash(dst);
-    path_cat(dst, name);
-}
-
 void progress_line() {
     clrscr();
     gotoxy(1, 1);
@@ -97,19 +83,17 @@ void choose_shade() {
     str_copy(kt.shade, shadow_pair(kt.shadetype));
 }
 
-void launch_editor(const char* choice) {
-    if (std::strcmp(choice, "/e") == 0) {
-        dos_system("ktedit.bat");
-    } else if (contains(choice, kt.mailreaders_name)) {
-        dos_system(kt.MailEditor);
-    } else {
+void launch_editor(int argc, const char* const* argv) {
+    EditorChoice editor = choose_editor(argc, argv);
+    if (editor.kind == EditorChoice::Kind::KtEdit || editor.kind == EditorChoice::Kind::MailEditor)
+        dos_system(editor.command);
+    else if (editor.kind == EditorChoice::Kind::NotFound)
         report("Error locating Mail Editor\r\n");
-    }
 }
 
 }  // namespace
 
-void load_config(const char* work_path, const char* curr_path, char* qconfig) {
+void load_config(const char* work_path, const char* curr_path, char (&qconfig)[80]) {
     char path[80] = {};
     path_copy(path, work_path);
     path_cat(path, "\\KTAMRO.CFG");
@@ -119,15 +103,12 @@ void load_config(const char* work_path, const char* curr_path, char* qconfig) {
         path_cat(path, "\\KTAMRO.CFG");
         f = dos_fopen(path, "r");
     }
-    std::memcpy(qconfig, path, sizeof path);
-    if (!f) {
-        clrscr();
-        report("Error opening %s\r\n", path);
-        report("Make sure KTAMRO.CFG is in the %s or %s directory\r\n", work_path, curr_path);
-        report("Press any key to continue...\r\n");
-        getch_plain();
-        end_run(1);
-    }
+    path_copy(qconfig, path);
+    if (!f)
+        fail_run(Fail::ReportAndWait,
+                 "Error opening %s\r\nMake sure KTAMRO.CFG is in the %s or %s directory\r\n"
+                 "Press any key to continue...\r\n",
+                 path, work_path, curr_path);
     size_t n = dos_fread_text(kt.cfg_buff, *f);
     f.reset();
     kt.length = static_cast<int>(n);
@@ -137,11 +118,7 @@ void load_config(const char* work_path, const char* curr_path, char* qconfig) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     // A zero byte inside the text ends it for the key searches, as for any C string.
-    if (!extract_keys()) {
-        clrscr();
-        report("Error in %s.  Invalid Working Directory.\r\n", "\\KTAMRO.CFG");
-        end_run(1);
-    }
+    if (!extract_keys()) fail_run(Fail::Report, "Error in %s.  Invalid Working Directory.\r\n", "\\KTAMRO.CFG");
 }
 
 void start_up(int argc, const char* const* argv, char (&curr_path)[80], char (&qconfig)[80]) {
@@ -160,59 +137,7 @@ void start_up(int argc, const char* const* argv, char (&curr_path)[80], char (&q
     }
 }
 
-void run_adapters(char (&curr_path)[80], int argc, const char* const* argv, AdapterHook hook, void* ctx) {
-    const int nargs = argc - 1;
-    const char* name = kt.mailreaders_name;
-    bool found = false;
-    auto ran = [&](const char* adapter) {
-        found = true;
-        if (hook) hook(adapter, ctx);
-    };
-    if (contains(name, "SPEED")) {
-        speed(curr_path);
-        ran("SPEED");
-    }
-    if (contains(name, "SLMR")) {
-        ensure_backslash(curr_path);
-        slmrolx("SLMR", curr_path);
-        ran("SLMR");
-    }
-    if (contains(name, "OLX")) {
-        ensure_backslash(curr_path);
-        slmrolx("OLX", curr_path);
-        ran("OLX");
-    }
-    if (contains(name, "BLUE WAVE")) {
-        ensure_backslash(curr_path);
-        if (nargs >= 1) {
-            path_copy(kt.work_temp, argv[1]);
-            bluewave(kt.work_temp);
-        } else {
-            bluewave(curr_path);
-        }
-        ran("BLUE WAVE");
-    }
-    if (contains(name, "MEGAREAD")) {
-        if (nargs >= 1) {
-            in_work_directory(kt.work_temp, "refer.txt");
-            in_work_directory(kt.work_path, "message.txt");
-        }
-        mr_reader();
-        ran("MEGAREAD");
-    }
-    if (!found) {
-        // The default reader: the first argument is the message file, the second (or the
-        // first again) the reply file.
-        const char* first = nargs >= 1 ? argv[1] : "";
-        path_copy(kt.work_temp, first);
-        path_copy(kt.work_path, nargs >= 2 ? argv[2] : first);
-        mr_reader();
-        if (hook) hook("default", ctx);
-    }
-}
-
 int ktamro_run(int argc, const char* const* argv) {
-    const int nargs = argc - 1;
     char curr_path[80] = {};
     char qconfig[80] = {};
 
@@ -233,7 +158,7 @@ int ktamro_run(int argc, const char* const* argv) {
               kt.addressor, kt.shade);
     set_cursor_shape(CursorShape::Normal);
 
-    if (nargs >= 4) launch_editor(argv[3]);
+    launch_editor(argc, argv);
     check_signals();
     return 0;
 }

@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "driver/check.h"
+#include "driver/dispatch.h"
 
 namespace {
 
-const char kHelp[] =
+const char kHelpUsage[] =
     "Usage: ktamro MESSAGE-FILE [REPLY-FILE [EDITOR-SWITCH EXTRA]]\n"
     "       ktamro /ccmail ...\n"
     "       ktamro --check [ARGUMENTS...]\n"
@@ -19,9 +20,9 @@ const char kHelp[] =
     "KTAMRO.CFG from the parent of the current directory (or else from the current\n"
     "directory), finds the message being answered in the reader's work files, lets you\n"
     "choose a frame and a shadow for the quote header, and writes the reply file.\n"
-    "\n"
-    "Arguments (for readers that KTAMRO.CFG names none of SPEED, SLMR, OLX, BLUE WAVE,\n"
-    "MEGAREAD):\n"
+    "\n";
+
+const char kHelpArguments[] =
     "  MESSAGE-FILE   the message being answered; also the reply file when it is alone\n"
     "  REPLY-FILE     the reply file to write (it is replaced)\n"
     "  EDITOR-SWITCH  with four or more arguments: \"/e\" runs ktedit.bat; a text that\n"
@@ -46,13 +47,35 @@ const char kHelp[] =
     "Exit status: 0 when the reply was written, 1 when a file could not be found, read\n"
     "or written, or the keyboard input ended; --check: 0 when a run would find its files.\n";
 
+// The readers' names, from the dispatch table, wrapped at 80 columns.
+void print_reader_names() {
+    int col = std::printf("Arguments (for readers that KTAMRO.CFG names none of");
+    for (size_t i = 0; i < kReaderCount; ++i) {
+        char word[32];
+        int len = std::snprintf(word, sizeof word, "%s%s", kReaders[i].name, i + 1 < kReaderCount ? "," : "):");
+        if (col + 1 + len > 80) {
+            std::printf("\n%s", word);
+            col = len;
+        } else {
+            col += std::printf(" %s", word);
+        }
+    }
+    std::printf("\n");
+}
+
+void print_help() {
+    std::fputs(kHelpUsage, stdout);
+    print_reader_names();
+    std::fputs(kHelpArguments, stdout);
+}
+
 }  // namespace
 
 bool handle_user_option(int argc, char** argv, int& status) {
     if (argc < 2) return false;
     const char* opt = argv[1];
     if (std::strcmp(opt, "--help") == 0 || std::strcmp(opt, "-h") == 0) {
-        std::fputs(kHelp, stdout);
+        print_help();
         status = 0;
         return true;
     }

@@ -1,5 +1,6 @@
 // The run in order: paths from the current directory, the cc:Mail switch, the MegaReader
 // paths, the frame-5 shadow rule and the editor choice.
+#include "driver/dispatch.h"
 #include "driver/ktamro.h"
 
 #include <gtest/gtest.h>

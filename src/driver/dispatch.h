@@ -1,0 +1,46 @@
+// The readers K-Tamro serves, in one table that the run, --check and --help all read, and the
+// choice of the editor that the run and --check share.
+#pragma once
+#include <cstddef>
+
+// What an adapter is handed: the current directory (each entry adds a backslash or not, as its
+// reader wants) and the command line.
+struct ReaderCall {
+    char (&curr_path)[80];
+    int nargs;                 // arguments after the program name
+    const char* const* argv;   // argv[1] is the first argument
+};
+
+// One reader: the name that selects it, the adapter with its path rule, and what --check shows.
+struct ReaderEntry {
+    const char* name;           // a plain substring of [MAIL READERS NAME]
+    void (*run)(ReaderCall&);   // fills the message fields, work_temp and work_path, or ends the run
+    bool reads_reader_config;   // --check also shows the reader's own configuration file
+};
+
+// The readers in the order they run; every one whose name occurs in the reader name runs.
+extern const ReaderEntry kReaders[];
+extern const std::size_t kReaderCount;
+
+// Called after each adapter has run, with its entry's name, or "default" for the default reader.
+using AdapterHook = void (*)(const char* adapter, void* ctx);
+
+// Runs every reader of kReaders whose name occurs in kt.mailreaders_name, in order, or the
+// default reader (message file and reply file from the command line) when none does.
+void run_adapters(char (&curr_path)[80], int argc, const char* const* argv, AdapterHook hook = nullptr,
+                  void* ctx = nullptr);
+
+// The editor a run starts after the reply is written.
+struct EditorChoice {
+    enum class Kind {
+        None,        // fewer than four arguments: nothing is started
+        KtEdit,      // the third argument is "/e": the user's ktedit.bat
+        MailEditor,  // the third argument contains the reader name: the [MAIL EDITOR] command line
+        NotFound,    // neither: the run reports "Error locating Mail Editor"
+    };
+    Kind kind = Kind::None;
+    const char* command = "";  // the command line for KtEdit and MailEditor
+};
+
+// Chooses the editor for the command line (argv[1..argc-1]) and the loaded configuration.
+EditorChoice choose_editor(int argc, const char* const* argv);
