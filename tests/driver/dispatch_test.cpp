@@ -1,0 +1,65 @@
+// The reader dispatch: every reader whose name occurs runs, in the table's order, each with
+// the current directory as its reader wants it; no match runs the default reader.
+#include "driver/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "driver/ktamro.h"
+#include "e2e/run_binary.h"
+#include "test_support.h"
+
+using test::TempDir;
+
+namespace {
+
+struct Calls {
+    std::string names;
+    std::string paths;
+};
+
+void record(const char* adapter, void* ctx) {
+    auto* calls = static_cast<Calls*>(ctx);
+    calls->names += std::string(adapter) + " ";
+    calls->paths += std::string(kt.work_temp) + " ";
+}
+
+}  // namespace
+
+TEST(DispatchTest, EveryMatchingReaderRunsInOrderWithItsOwnPathRules) {
+    struct Case {
+        const char* name;
+        const char* reader;
+        const char* adapters;
+        const char* curr_path;  // as left for the adapters after the dispatch
+    } cases[] = {
+        {"SLMR and OLX: both run, one trailing backslash", "SLMR OLX", "SLMR OLX ", "C:\\SLMR\\"},
+        // SpeedRead finds C:\SET1.SR only when it gets C:\SLMR without a backslash.
+        {"SPEED and SLMR", "SPEED SLMR", "SPEED SLMR ", "C:\\SLMR\\"},
+        {"no name matches", "QWK", "default ", "C:\\SLMR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        test::copy_example("slmr", tmp.path());
+        test::copy_example("speed", tmp / "speed");
+        ASSERT_EQ(std::system(("cd '" + tmp.path() + "' && mv 'speed/SR$REPLY' . && mv speed/SR/SET1.SR .").c_str()), 0);
+        test::EnvVar drive("KTAMRO_DRIVE_C", tmp.path());
+        tmp.enter("SLMR");
+        test::Program program("k");
+        char curr_path[80] = {};
+        char qconfig[80] = {};
+        const char* argv[] = {"ktamro", "QUOTE.TXT"};
+        Calls calls;
+        int status = test::end_status([&] {
+            start_up(2, argv, curr_path, qconfig);
+            std::strcpy(kt.mailreaders_name, c.reader);
+            run_adapters(curr_path, 2, argv, record, &calls);
+        });
+        EXPECT_EQ(status, -1) << take_stderr_reports();
+        EXPECT_EQ(calls.names, c.adapters);
+        EXPECT_STREQ(curr_path, c.curr_path);
+    }
+}
