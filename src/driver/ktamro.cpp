@@ -143,7 +143,9 @@ int ktamro_run(int argc, const char* const* argv) {
 
     start_up(argc, argv, curr_path, qconfig);
     opening_screen();
-    do_menu();
+    Styles chosen = do_menu({kt.border, kt.shadetype});
+    kt.border = chosen.frame;
+    kt.shadetype = chosen.shadow;
     // The Windows frame takes at least the block shadow: a lighter one is raised to it.
     if (kt.border == FrameStyle::Windows && static_cast<int>(kt.shadetype) < static_cast<int>(ShadowStyle::Block))
         kt.shadetype = ShadowStyle::Block;

@@ -1,9 +1,12 @@
 // The menu bar and the two pick-list menus that choose the frame and shadow styles.
 #pragma once
+#include "core/styles.h"
 
-// The menu bar in the opening screen's lower panel; leaves kt.border and kt.shadetype.
-void do_menu();
-// The frame-style menu; returns 0..5.
-int border_menu();
-// The shadow-style menu; returns 0..4.
-int shadow_menu();
+// The menu bar in the opening screen's lower panel. Returns the styles picked with Q, or
+// `defaults` for D and E; S opens the previews and the bar reads on. Leaves the whole screen
+// as the window and the normal cursor.
+Styles do_menu(Styles defaults);
+// The frame-style menu; returns the style taken with Enter.
+FrameStyle border_menu();
+// The shadow-style menu; returns the style taken with Enter.
+ShadowStyle shadow_menu();

@@ -57,20 +57,15 @@ char logo_glyph(char key) {
     return ' ';
 }
 
+constexpr int logo_left = 10;  // screen column of the logo rows
+constexpr int logo_top = 11;   // screen row of the first logo row
 
-// Writes text centred on a screen row of the whole-screen window.
-void centred(const char* text, int row, int len) {
-    gotoxy(40 - len / 2, row);
-    cprintf("%s", text);
-}
-
-
-void draw_logo(int x, int y) {
-    int row = y;
+void draw_logo() {
+    int row = logo_top;
     for (const char* line : logo) {
         for (int col = 0; line[col] != '\0'; ++col) {
             if (line[col] == ' ') continue;
-            gotoxy(x + col, row);
+            gotoxy(logo_left + col, row);
             cprintf("%c", logo_glyph(line[col]));
         }
         ++row;
@@ -80,9 +75,6 @@ void draw_logo(int x, int y) {
 }  // namespace
 
 int opening_screen() {
-    const int x = 10;
-    const int y = 11;
-
     set_cursor_shape(CursorShape::Hidden);
     window(1, 1, 80, 25);
     textcolor(LIGHTMAGENTA);
@@ -96,7 +88,7 @@ int opening_screen() {
     textbackground(LIGHTGRAY);
     repeat(" ", 78);
     textcolor(BLUE);
-    centred(kProgramName, 2, text_len(kProgramName));
+    put_centred(40, 2, kProgramName);
 
     textcolor(LIGHTCYAN);
     textbackground(BLACK);
@@ -110,7 +102,7 @@ int opening_screen() {
     textbackground(LIGHTGRAY);
     repeat(" ", 78);
     textcolor(BLUE);
-    centred(credit_line, 23, text_len(credit_line));
+    put_centred(40, 23, credit_line);
 
     textcolor(LIGHTGREEN);
     textbackground(BLACK);
@@ -121,10 +113,8 @@ int opening_screen() {
     window(9, 5, 72, 6);
     clrscr();
     textcolor(WHITE);
-    gotoxy(32 - text_len(intro1) / 2, 1);
-    cprintf("%s", intro1);
-    gotoxy(32 - text_len(intro2) / 2, 2);
-    cprintf("%s", intro2);
+    put_centred(32, 1, intro1);
+    put_centred(32, 2, intro2);
 
     window(1, 1, 80, 25);
     textcolor(LIGHTGREEN);
@@ -137,17 +127,18 @@ int opening_screen() {
     textbackground(BLACK);
     clrscr();
     window(1, 1, 80, 25);
-    draw_logo(x, y);
+    draw_logo();
 
-    gotoxy(x - 1, y + 10);
+    // The lower panel under the logo panel, on rows 20 to 22; the menu bar goes into row 21.
+    gotoxy(logo_left - 1, logo_top + 10);
     repeat(" ", 64);
-    box_shell(x - 2, y + 9, 73, y + 11, LineSet::DoubleHorizontal);
+    box_shell(logo_left - 2, logo_top + 9, 73, logo_top + 11, LineSet::DoubleHorizontal);
     textcolor(LIGHTGRAY);
-    shadow(x - 2, y + 9, 73, y + 11, "\xB0", "\xB0");
+    shadow(logo_left - 2, logo_top + 9, 73, logo_top + 11, "\xB0", "\xB0");
 
     textcolor(LIGHTGRAY);
     textbackground(BLACK);
-    centred(credit_line, 23, text_len(credit_line));
+    put_centred(40, 23, credit_line);
 
     set_cursor_shape(CursorShape::Normal);
     return 0;

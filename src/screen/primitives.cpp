@@ -6,32 +6,32 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 
-void box_shell(int x1, int y1, int x2, int y2, LineSet which) {
+void box_shell(int left, int top, int right, int bottom, LineSet which) {
     const FrameSet& set = frame_set(which);
-    gotoxy(x1, y1);
+    gotoxy(left, top);
     putch(set.top_left);
-    for (int i = 0; i < x2 - x1 - 1; ++i) putch(set.horizontal);
+    for (int col = left + 1; col < right; ++col) putch(set.horizontal);
     putch(set.top_right);
-    for (int row = y1 + 1; row <= y2 - 1; ++row) {
-        gotoxy(x1, row);
+    for (int row = top + 1; row <= bottom - 1; ++row) {
+        gotoxy(left, row);
         putch(set.vertical);
-        gotoxy(x2, row);
+        gotoxy(right, row);
         putch(set.vertical);
     }
-    gotoxy(x1, y2);
+    gotoxy(left, bottom);
     putch(set.bottom_left);
-    for (int i = 0; i < x2 - x1 - 1; ++i) putch(set.horizontal);
+    for (int col = left + 1; col < right; ++col) putch(set.horizontal);
     putch(set.bottom_right);
 }
 
-void shadow(int x, int y, int x1, int y1, const char* type1, const char* type2) {
-    gotoxy(x + 2, y1 + 1);
-    repeat(type1, x1 - x + 1);
-    for (int row = y1; row >= y + 1; --row) {
-        gotoxy(x1 + 1, row);
-        repeat(type2, 2);
+void shadow(int left, int top, int right, int bottom, const char* below, const char* beside) {
+    gotoxy(left + 2, bottom + 1);
+    repeat(below, right - left + 1);
+    for (int row = bottom; row >= top + 1; --row) {
+        gotoxy(right + 1, row);
+        repeat(beside, 2);
     }
-    gotoxy(x1 + 1, y);
+    gotoxy(right + 1, top);
 }
 
 unsigned char gkey() {
@@ -45,5 +45,12 @@ unsigned char gkey() {
 }
 
 void repeat(const char* s, int times) {
-    for (int i = 0; i < times; ++i) cputs(s);
+    for (int n = 0; n < times; ++n) cputs(s);
 }
+
+void put_at(int col, int row, const char* s) {
+    gotoxy(col, row);
+    cprintf("%s", s);
+}
+
+void put_centred(int centre, int row, const char* s) { put_at(centre - text_len(s) / 2, row, s); }

@@ -3,12 +3,14 @@
 #include "screen/samples.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/version.h"
 #include "platform/console.h"
-#include "screen/primitives.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "screen/menu_box.h"
+#include "screen/primitives.h"
 
 namespace {
 
@@ -24,7 +26,10 @@ constexpr const char* stitles[] = {
     "                Windows               ",
 };
 
-constexpr const char* qtitle = "Quoting Samples Menu";
+static_assert(sizeof stitles / sizeof stitles[0] == kFrameStyles, "one entry a frame style");
+
+constexpr MenuBox sample_box = {20, 9, 40, 12, "Quoting Samples Menu", "\xB2", stitles, kFrameStyles, GREEN};
+
 constexpr const char* textstr = "On 04-23-96 Dale Brook wrote to Nora Whitfield";
 constexpr const char* exitstr = "Press any key to continue...";
 constexpr const char* exitkey = "[ Esc Exits ]";
@@ -60,16 +65,6 @@ constexpr Preview previews[] = {
     {FrameStyle::Windows, "[ Windows ]", "This is Sample #6",
      "This is what Windows will look like", CYAN, 6, 56, Decoration::Windows},
 };
-
-constexpr int entry_col = 2;  // window column of the 38-character entries
-constexpr int first_row = 5;  // window row of entry 0
-
-
-
-void put_at(int col, int row, const char* s) {
-    gotoxy(col, row);
-    cprintf("%s", s);
-}
 
 // Sprocket holes: a strip of holes and a rule inside each side of the sample frame.
 void decorate_computer_paper() {
@@ -117,7 +112,7 @@ int show_preview(const Preview& p) {
     textcolor(LIGHTCYAN);
     box_shell(1, 2, 80, 17, LineSet::Single);
     textcolor(YELLOW);
-    put_at(40 - text_len(p.title) / 2, 2, p.title);
+    put_centred(40, 2, p.title);
     textcolor(WHITE);
     put_at(5, 4, textstr);
 
@@ -137,55 +132,15 @@ int show_preview(const Preview& p) {
     put_at(p.label_col, 14, kFrameTitle);
 
     textcolor(YELLOW + BLINK);
-    put_at(40 - text_len(exitstr) / 2, 16, exitstr);
+    put_centred(40, 16, exitstr);
 
     // One plain read: a key without a character leaves its scan code for the next plain read.
     getch_plain();
 
     clrscr();
     screen_copy_in(sample_screen);
-    window(20, 9, 61, 23);
+    menu_box_window(sample_box);
     return 1;
-}
-
-void write_entry(int pos, int fg, int bg) {
-    textcolor(fg);
-    textbackground(bg);
-    put_at(entry_col, first_row + pos, stitles[pos]);
-}
-
-void draw_sample_menu() {
-    window(20, 9, 60, 21);
-    clrscr();
-    textcolor(LIGHTCYAN);
-    box_shell(1, 1, 40, 12, LineSet::DoubleVertical);
-    textcolor(YELLOW);
-    put_at(20 - text_len(exitkey) / 2, 12, exitkey);
-
-    textcolor(DARKGRAY);
-    window(20, 9, 61, 23);
-    shadow(1, 1, 40, 12, "\xB2", "\xB2");
-
-    textcolor(LIGHTCYAN);
-    textbackground(LIGHTGRAY);
-    gotoxy(1, 1);
-    cprintf("\xD6");
-    repeat("\xC4", 38);
-    cprintf("\xB7");
-    put_at(1, 2, "\xBA");
-    gotoxy(2, 2);
-    repeat(" ", 38);
-    put_at(40, 2, "\xBA");
-    textcolor(BLUE);
-    put_at(20 - text_len(qtitle) / 2, 2, qtitle);
-    textcolor(LIGHTCYAN);
-    put_at(1, 3, "\xC7");
-    put_at(40, 3, "\xB6");
-    gotoxy(2, 3);
-    repeat("\xC4", 38);
-
-    textbackground(BLACK);
-    for (int j = 0; j < 6; ++j) write_entry(j, LIGHTCYAN, BLACK);
 }
 
 using PreviewFn = int (*)();
@@ -203,30 +158,25 @@ int sample6() { return show_preview(previews[5]); }
 void sample_menu() {
     screen_copy_out(original_screen);
     set_cursor_shape(CursorShape::Hidden);
-    draw_sample_menu();
-    write_entry(0, WHITE, GREEN);
-    int pos = 0;
-    int good = 0;
+    draw_menu_box(sample_box);
+    textcolor(YELLOW);
+    put_centred(sample_box.width / 2, sample_box.height, exitkey);  // on the frame's bottom line
+    write_entry(sample_box, 0, true);
 
-    while (!good) {
-        switch (gkey()) {
-        case kKeyEnter: preview_fns[pos](); break;
-        case kKeyEsc: good = 1; break;
-        case kKeyDown:
-            write_entry(pos, LIGHTCYAN, BLACK);
-            pos = pos < 5 ? pos + 1 : 0;
-            write_entry(pos, WHITE, GREEN);
-            break;
-        case kKeyUp:
-            write_entry(pos, LIGHTCYAN, BLACK);
-            pos = pos > 0 ? pos - 1 : 5;
-            write_entry(pos, WHITE, GREEN);
-            break;
-        default: break;
-        }
+    int pos = 0;
+    for (int key = gkey(); key != kKeyEsc; key = gkey()) {
+        if (key == kKeyEnter)
+            preview_fns[pos]();
+        else
+            pos = move_highlight(sample_box, pos, key);
     }
 
     screen_copy_in(original_screen);
     textbackground(BLACK);
     window(1, 1, 80, 25);
+}
+
+void samples_reset() {
+    std::memset(original_screen, 0, sizeof original_screen);
+    std::memset(sample_screen, 0, sizeof sample_screen);
 }

@@ -10,3 +10,6 @@ int sample3();
 int sample4();
 int sample5();
 int sample6();
+// Clears the screens the preview menu and the previews saved, as at program start; part of
+// resetting everything a run leaves behind.
+void samples_reset();

@@ -24,15 +24,17 @@ inline std::string times(const char* s, int n) {
 
 class MenuBarTest : public ::testing::Test {
 protected:
-    // The opening screen, then the menu bar on the keys, all of which it must take.
-    void run(const std::string& keys) {
+    // The opening screen, then the menu bar on the keys, all of which it must take; the
+    // styles it returns are kept in `chosen`.
+    void run(const std::string& keys, Styles defaults = {}) {
         r.reset();  // its end would unset the display of the next run
         r = std::make_unique<test::ScriptedRun>(keys);
         opening_screen();
-        ASSERT_TRUE(r->run([] { do_menu(); })) << "the keys ran out";
+        ASSERT_TRUE(r->run([&] { chosen = do_menu(defaults); })) << "the keys ran out";
         EXPECT_EQ(r->pending(), 0u) << "keys left over";
     }
     std::unique_ptr<test::ScriptedRun> r;
+    Styles chosen;
 };
 
 }  // namespace test

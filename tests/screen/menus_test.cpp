@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/state.h"
 #include "screen/openscr.h"
 #include "screen/menu_bar_test.h"
 #include "screen_dump.h"
@@ -60,12 +61,40 @@ TEST_F(MenusTest, KeysAtTheBarAndInThePickLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         run(c.keys);
-        EXPECT_EQ(kt.border, static_cast<FrameStyle>(c.border));
-        EXPECT_EQ(kt.shadetype, static_cast<ShadowStyle>(c.shadetype));
+        EXPECT_EQ(chosen.frame, static_cast<FrameStyle>(c.border));
+        EXPECT_EQ(chosen.shadow, static_cast<ShadowStyle>(c.shadetype));
         bool previews = false;
-        for (size_t i = 0; i < r->frame_count(); ++i)
-            previews = previews || utf8_row(r->frame(i), 10, 29, 48) == "Quoting Samples Menu";
+        for (size_t frame = 0; frame < r->frame_count(); ++frame)
+            previews = previews || utf8_row(r->frame(frame), 10, 29, 48) == "Quoting Samples Menu";
         EXPECT_EQ(previews, c.previews);
+    }
+}
+
+TEST_F(MenusTest, DefaultsComeBackForDAndEAndTheStateIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        Styles defaults;
+        Styles want;
+    };
+    const Case cases[] = {
+        {"D returns the defaults", "D", {FrameStyle::Windows, ShadowStyle::Block},
+         {FrameStyle::Windows, ShadowStyle::Block}},
+        {"E returns the defaults", "e", {FrameStyle::ComputerPaper, ShadowStyle::Light},
+         {FrameStyle::ComputerPaper, ShadowStyle::Light}},
+        {"the defaults survive the previews", "S\x1b" "D", {FrameStyle::Single, ShadowStyle::Medium},
+         {FrameStyle::Single, ShadowStyle::Medium}},
+        {"Q returns the picks, not the defaults", "Q\r" + kDown + kDown + kDown + "\r",
+         {FrameStyle::Windows, ShadowStyle::None}, {FrameStyle::DoubleVertical, ShadowStyle::Block}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt = ProgramState{};
+        run(c.keys, c.defaults);
+        EXPECT_EQ(chosen.frame, c.want.frame);
+        EXPECT_EQ(chosen.shadow, c.want.shadow);
+        EXPECT_EQ(kt.border, FrameStyle::Double) << "the menus keep no style in the state";
+        EXPECT_EQ(kt.shadetype, ShadowStyle::None);
     }
 }
 
@@ -133,12 +162,12 @@ TEST_F(MenusTest, PickListScreens) {
         expect_cells(s, 11, 25, "╟" + times("─", 28) + "╢", kTitleBar);
         expect_cells(s, 12, 25, "║" + std::string(28, ' ') + "║", kLightCyan);
         for (int row = 13; row <= 18; ++row) {
-            int j = row - 13;
+            const int entry = row - 13;
             SCOPED_TRACE(row);
             expect_cells(s, row, 25, "║", kLightCyan);
             expect_cells(s, row, 54, "║", kLightCyan);
-            std::string text = j < c.count ? c.entries[j] : std::string(28, ' ');
-            expect_cells(s, row, 26, text, j == c.highlighted ? kHighlight : kLightCyan);
+            std::string text = entry < c.count ? c.entries[entry] : std::string(28, ' ');
+            expect_cells(s, row, 26, text, entry == c.highlighted ? kHighlight : kLightCyan);
         }
         expect_cells(s, 19, 25, "╙" + times("─", 28) + "╜", kLightCyan);
         // The shadow, with the logo's stroke and the lower panel's line dimmed through it.

@@ -50,11 +50,11 @@ TEST_F(SamplesTest, PreviewMenuScreen) {
         "   Double Vertical/Double Horizontal  ", "   Single Vertical/Single Horizontal  ",
         "            Computer Paper            ", "                Windows               ",
     };
-    for (int j = 0; j < 6; ++j) {
-        SCOPED_TRACE(j);
-        expect_cells(s, 13 + j, 20, "║", kLightCyan);
-        expect_cells(s, 13 + j, 21, entries[j], j == 0 ? kHighlight : kLightCyan);
-        expect_cells(s, 13 + j, 59, "║", kLightCyan);
+    for (int entry = 0; entry < 6; ++entry) {
+        SCOPED_TRACE(entry);
+        expect_cells(s, 13 + entry, 20, "║", kLightCyan);
+        expect_cells(s, 13 + entry, 21, entries[entry], entry == 0 ? kHighlight : kLightCyan);
+        expect_cells(s, 13 + entry, 59, "║", kLightCyan);
     }
     expect_cells(s, 19, 20, "║" + std::string(38, ' ') + "║", kLightCyan);
     expect_cells(s, 20, 20, "╙" + times("─", 12), kLightCyan);
@@ -221,6 +221,6 @@ TEST_F(SamplesTest, PreviewWaitTakesOneRead) {
     run("S\r" + std::string("\0\x51", 2) + "\x1b\r\r");
     EXPECT_EQ(utf8_row(r->frame(2), 2, 22, 58), "[ Double Vertical/Single Horizontal ]");
     EXPECT_EQ(utf8_row(r->frame(4), 10, 33, 44), "Quoting Menu");
-    EXPECT_EQ(kt.border, FrameStyle::DoubleVertical);
-    EXPECT_EQ(kt.shadetype, ShadowStyle::Light);
+    EXPECT_EQ(chosen.frame, FrameStyle::DoubleVertical);
+    EXPECT_EQ(chosen.shadow, ShadowStyle::Light);
 }
