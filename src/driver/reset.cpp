@@ -5,11 +5,13 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
+#include "screen/samples.h"
 
 void reset_for_new_run() {
     kt = ProgramState{};
     console_reset();
     keyboard_reset();
+    samples_reset();
     take_stderr_reports();
     take_stdout_reports();
 }
