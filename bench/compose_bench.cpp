@@ -7,21 +7,23 @@
 
 #include "bench_support.h"
 #include "compose/filerep.h"
-#include "core/strbuf.h"
 #include "platform/dosfile.h"
 
 namespace {
 
 struct StyleClass {
     const char* name;
-    int border;
+    FrameStyle frame;
     int width;
 };
 constexpr StyleClass kStyles[] = {
-    {"style0-3", 2, 71},
-    {"style4", 4, 65},
-    {"style5", 5, 70},
+    {"style0-3", FrameStyle::Double, 71},
+    {"style4", FrameStyle::ComputerPaper, 65},
+    {"style5", FrameStyle::Windows, 70},
 };
+
+constexpr QuoteRule kQuote{"NW", ">"};
+constexpr ReplyHeader kHeader{"04-23-96", "Dale Brook", "Nora Whitfield"};
 
 // Receives the lines and touches each, without any output.
 class CountingSink : public BodySink {
@@ -35,21 +37,15 @@ public:
     size_t chars_ = 0;
 };
 
-void set_quoting() {
-    str_copy(kt.tinitials, "NW");
-    str_copy(kt.qstring, ">");
-}
-
 // The formatter alone; the text is copied back into msg_text before each run (6 KB, a few
 // hundred nanoseconds), since the formatter consumes it.
 void format_only(benchmark::State& state, const std::string& text, int width) {
     bench::FreshProgram program;
-    set_quoting();
     size_t lines = 0;
     for (auto _ : state) {
         std::memcpy(kt.msg_text, text.c_str(), text.size() + 1);
         CountingSink sink;
-        format_body(kt.msg_text, width, 0, sink);
+        format_body(kt.msg_text, width, 0, kQuote, sink);
         lines = sink.lines_;
         benchmark::DoNotOptimize(sink.chars_);
     }
@@ -59,15 +55,14 @@ void format_only(benchmark::State& state, const std::string& text, int width) {
 
 // The whole writer into a real file in a temporary directory: header, frame, formatted body,
 // shadow, and the atomic replacement of the old reply (with or without its fsync).
-void write_reply(benchmark::State& state, const std::string& text, int border, bool fsync_on) {
+void write_reply(benchmark::State& state, const std::string& text, FrameStyle frame, bool fsync_on) {
     bench::ScratchDrive drive;
     const char* path = "C:\\REPLY.TXT";
     bench::FreshProgram program;
-    set_quoting();
     bench::set_fsync_enabled(fsync_on);
     for (auto _ : state) {
         std::memcpy(kt.msg_text, text.c_str(), text.size() + 1);
-        writefile(kt.msg_text, path, border, "04-23-96", 0, "Nora Whitfield", "Dale Brook", "\xDB\xDF");
+        benchmark::DoNotOptimize(writefile(kt.msg_text, path, frame, "\xDB\xDF", 0, kHeader, kQuote));
     }
     bench::set_fsync_enabled(true);
 }
@@ -96,15 +91,15 @@ const bool registered = [] {
         for (const StyleClass& s : kStyles) {
             std::string text = t.text;
             int width = s.width;
-            int border = s.border;
+            FrameStyle frame = s.frame;
             benchmark::RegisterBenchmark((std::string("format/") + t.name + "/" + s.name).c_str(),
                                          [text, width](benchmark::State& st) { format_only(st, text, width); })
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark((std::string("write/") + t.name + "/" + s.name + "/no_fsync").c_str(),
-                                         [text, border](benchmark::State& st) { write_reply(st, text, border, false); })
+                                         [text, frame](benchmark::State& st) { write_reply(st, text, frame, false); })
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark((std::string("write/") + t.name + "/" + s.name + "/fsync").c_str(),
-                                         [text, border](benchmark::State& st) { write_reply(st, text, border, true); })
+                                         [text, frame](benchmark::State& st) { write_reply(st, text, frame, true); })
                 ->Unit(benchmark::kMicrosecond);
         }
     }

@@ -242,7 +242,7 @@ void check_message() {
 
     size_t len = std::strlen(text);
     CheckingSink sink(71, widest_line(71));
-    format_body(kt.msg_text, 71, kt.max_lines, sink);
+    format_body(kt.msg_text, 71, kt.max_lines, QuoteRule{kt.tinitials, kt.qstring}, sink);
     expect(sink.lines.size() <= len, "more body lines than characters");
     expect(std::strlen(kt.msg_text) <= len, "the formatter lengthened the text");
     check_terminated();
@@ -453,8 +453,11 @@ void run_bw(const uint8_t* data, size_t size) {
 
 void run_writer(const uint8_t* data, size_t size) {
     if (size < 4) return;
-    const int border = data[0] % 6;
-    const int shadetype = data[1] % 5;
+    const int border = data[0] % kFrameStyles;
+    const FrameStyle frame = static_cast<FrameStyle>(border);
+    const bool paper = frame == FrameStyle::ComputerPaper, windows = frame == FrameStyle::Windows;
+    const bool line_frame = !paper && !windows;
+    const int shadetype = data[1] % kShadowStyles;
     size_t nlen = data[2] & 7;
     size_t qlen = (data[2] >> 4) & 7;
     if (qlen > 4) qlen = 4;
@@ -475,7 +478,6 @@ void run_writer(const uint8_t* data, size_t size) {
     str_copy_n(kt.qstring, quote.data(), quote.size());
     str_copy_n(kt.msg_text, text.data(), text.size());
     str_copy(kt.shade, shadow_pair(static_cast<ShadowStyle>(shadetype)));
-    str_copy(kt.mailreaders_name, blue_wave ? "BLUE WAVE" : "");
     str_copy(kt.tempbuff, "On 01-15-93 12:34pm JOHN DOE Wrote To JANE ROE");
     str_copy(kt.msg_date, "04-23-96");
     str_copy(kt.addressor, "Dale Brook");
@@ -484,23 +486,27 @@ void run_writer(const uint8_t* data, size_t size) {
     for (const char* p = kt.msg_text; *p; ++p) feeds += *p == '\n';
     kt.max_lines = feeds ? feeds + 1 : 0;
 
-    const int width = border == 4 ? 65 : border == 5 ? 70 : 71;
+    const int width = paper ? 65 : windows ? 70 : 71;
     const size_t len = std::strlen(kt.msg_text);
     // The lines the writer must frame, from a run of the formatter on a copy of the text.
     std::vector<char> copy(kt.msg_text, kt.msg_text + len + 1);
+    const QuoteRule rule{kt.tinitials, kt.qstring};
     CheckingSink sink(width, widest_line(width));
-    format_body(copy.data(), width, kt.max_lines, sink);
+    const int read = format_body(copy.data(), width, kt.max_lines, rule, sink);
     expect(sink.lines.size() <= len, "more body lines than characters");
 
+    // The header as the driver builds it: Blue Wave's own first line instead of the sentence.
+    const ReplyHeader header{kt.msg_date, kt.addressor, kt.addressee, blue_wave ? kt.tempbuff : nullptr};
+    int written_read = -1;
     int status = run_status([&] {
-        writefile(kt.msg_text, "C:\\OUT\\REPLY.TXT", border, kt.msg_date, kt.max_lines, kt.addressee, kt.addressor,
-                  kt.shade);
+        written_read = writefile(kt.msg_text, "C:\\OUT\\REPLY.TXT", frame, kt.shade, kt.max_lines, header, rule);
     });
     check_terminated();
     expect(status == -1, "the writer ended the run");
     if (status != -1) return;
     expect(std::memcmp(kt.msg_text, copy.data(), std::strlen(copy.data()) + 1) == 0,
            "the writer left the text other than the formatter did");
+    expect(written_read == read, "the writer's read position is not the formatter's");
 
     // Nothing but the reply is left in the folder (no temporary file).
     size_t entries = static_cast<size_t>(std::distance(fs::directory_iterator(box.host("OUT")), fs::directory_iterator()));
@@ -525,14 +531,14 @@ void run_writer(const uint8_t* data, size_t size) {
     static const char* const sides[6][2] = {{"\xBA", "\xBA"}, {"\xB3", "\xB3"}, {"\xBA", "\xBA"},
                                             {"\xB3", "\xB3"}, {"\xB3o\xB3", "\xB3o\xB3"}, {"\xBA", ""}};
     for (size_t i = 0; i < sink.lines.size(); ++i) {
-        std::string right = border == 5 ? (sink.rows()[i] == 10 ? "\xB2" : "\xB0") : sides[border][1];
+        std::string right = windows ? (sink.rows()[i] == 10 ? "\xB2" : "\xB0") : sides[border][1];
         want.push_back(sides[border][0] + sink.lines[i] + right + s1);
     }
     // Lengths of the top edge, the closing blank line, the bottom edge and the shadow row.
-    const size_t top = border == 4 ? 71 : border == 5 ? 72 : 73;
-    const size_t shadow_row = border == 4 ? 72 : border == 5 && s1 == ' ' ? 0 : 73;
-    const size_t bottom = border < 4 ? size_t{73} + !no_shadow : top + 1;
-    size_t expected = 1 + 1 + sink.lines.size() + (border < 4) + 1 + 1;
+    const size_t top = paper ? 71 : windows ? 72 : 73;
+    const size_t shadow_row = paper ? 72 : windows && s1 == ' ' ? 0 : 73;
+    const size_t bottom = line_frame ? size_t{73} + !no_shadow : top + 1;
+    size_t expected = 1 + 1 + sink.lines.size() + line_frame + 1 + 1;
     expect(lines.size() == expected,
            "reply of " + std::to_string(lines.size()) + " lines, " + std::to_string(expected) + " expected");
     if (lines.size() != expected) return;
@@ -541,13 +547,13 @@ void run_writer(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < sink.lines.size(); ++i)
         expect(lines[2 + i] == want[1 + i], "body line " + std::to_string(i + 1) + " is not the formatted line");
     size_t at = 2 + sink.lines.size();
-    if (border < 4) {
+    if (line_frame) {
         expect(lines[at].size() == size_t{73} + !no_shadow, "closing line of " + std::to_string(lines[at].size()));
         ++at;
     }
     expect(lines[at].size() == bottom, "bottom edge of " + std::to_string(lines[at].size()) + " characters");
     expect(lines[at + 1].size() == shadow_row, "shadow row of " + std::to_string(lines[at + 1].size()));
-    if (border == 4) expect(lines[at + 1] == std::string(72, s2), "shadow row characters");
+    if (paper) expect(lines[at + 1] == std::string(72, s2), "shadow row characters");
     else if (shadow_row) expect(lines[at + 1] == "  " + std::string(71, s2), "shadow row characters");
 }
 

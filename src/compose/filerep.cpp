@@ -6,25 +6,15 @@
 #include <cstring>
 #include <utility>
 
-#include "core/state.h"
+#include "core/fail.h"
 #include "core/styles.h"
 #include "core/version.h"
-#include "platform/console.h"
 #include "platform/dosfile.h"
-#include "platform/keyboard.h"
-#include "platform/run_end.h"
 
 namespace {
 
 // Line buffers hold at most W + 1 characters (72) and the terminator.
 constexpr int kLineCap = 81;
-
-// The length of a string kept in an array of cap bytes.
-int bounded_len(const char* s, int cap) {
-    int n = 0;
-    while (n < cap && s[n] != '\0') ++n;
-    return n;
-}
 
 // ---------------------------------------------------------------------------------------
 // The text being consumed.
@@ -142,6 +132,20 @@ struct Quote {
     int gt;    // position of the prefix's first '>'
 };
 
+// Quote prefix: up to two of the recipient's initials and '>'; marker length: the initials
+// and the quote string as a reader puts them in front of a quoted line.
+Quote quote_of(const QuoteRule& rule) {
+    const int nlen = static_cast<int>(std::strlen(rule.initials));
+    Quote q{};
+    q.tlen = nlen + static_cast<int>(std::strlen(rule.qstring));
+    q.ilen = nlen < 2 ? nlen : 2;
+    std::memcpy(q.sstrg, rule.initials, static_cast<size_t>(q.ilen));
+    q.sstrg[q.ilen] = '>';
+    q.sstrg[q.ilen + 1] = '\0';
+    q.gt = static_cast<int>(std::strchr(q.sstrg, '>') - q.sstrg);
+    return q;
+}
+
 bool prefix_ends_at(const Line& line, int gt, const Quote& q) {
     if (gt < q.ilen) return false;
     const char* at = line.s + gt - q.ilen;
@@ -180,88 +184,115 @@ int move_quote_prefix(Line& line, const Quote& q, int width) {
 }
 
 // Removes the blank after the first '>' (at gt, -1 for none), then a leading blank unless
-// the line starts " >".
+// the line starts " >"; the line ends padded to width.
 void close_up(Line& line, int gt, int width) {
     if (gt >= 0 && gt + 1 < line.len && line.s[gt + 1] == ' ') erase_at(line, gt + 1);
     pad(line, width);
     if (line.s[0] == ' ' && gt != 1) erase_at(line, 0);
+    pad(line, width);
+}
+
+// ---------------------------------------------------------------------------------------
+// The steps of one body line.
+
+// The formatter's place in the text.
+struct Flow {
+    Text text;
+    int width;
+    int read = 0;    // logical read position: where the next line is taken from
+    int length = 0;  // logical length of the text
+};
+
+// A source line as it was taken into the body line.
+struct Taken {
+    int start;  // logical position of its first character
+    char stop;  // the character stepped over after it; '\0' is the end of the text
+    bool cut;   // it filled the width and its source line goes on (or the text ends there)
+    bool last;  // the text ended before the width: the last body line
+};
+
+// Takes up to a line feed, width characters or the end of the text into line, padded to the
+// width, and steps over one more character.
+Taken take_source_line(Flow& f, Line& line) {
+    const int start = f.read;
+    const char* src = &text_at(f.text, start);
+    const int most = f.length - start < f.width ? f.length - start : f.width;
+    const int n = find_char(src, most, '\n');
+    assign(line, src, n);
+    pad(line, f.width);
+    const char stop = src[n];
+    f.read = start + n + 1;
+    return Taken{start, stop, n == f.width && stop != '\n', n < f.width && start + n == f.length};
+}
+
+// The blank a full line breaks at: its last one; -1 when the line ends in a blank or has
+// none (a word longer than the line is cut hard).
+int break_blank(const Line& line, int width) {
+    if (line.s[width - 1] == ' ') return -1;
+    int b = width - 2;
+    while (b >= 0 && line.s[b] != ' ') --b;
+    return b;
+}
+
+// Breaks a cut line at its last blank: what follows the blank is read again as the next
+// line. A hard cut gives the character stepped over back instead.
+void break_cut_line(Flow& f, Line& line, const Taken& taken) {
+    const int b = break_blank(line, f.width);
+    if (b >= 0) {
+        std::memset(line.s + b, ' ', static_cast<size_t>(f.width - b));
+        line.ink = b;
+        f.read = taken.start + b + 1;
+    } else {
+        --f.read;
+    }
+}
+
+// The rest of a cut source line flows on into the next one, unless an empty line follows:
+// the line feed ending it becomes a blank. After a line that ended at its line feed this
+// rewrites that (already consumed) line feed only.
+void join_rest_to_next(Flow& f, const Taken& taken) {
+    const int lf = taken.stop == '\n' ? text_found_lf(f.text, f.read - 1) : text_find_lf(f.text, f.read - 1);
+    if (lf >= 0 && text_at(f.text, lf + 1) != '\n') text_at(f.text, lf) = ' ';
+}
+
+// Deletes one blank at the read position from the text: the next line does not start with it.
+void drop_next_blank(Flow& f) {
+    if (f.read < f.length && text_at(f.text, f.read) == ' ') {
+        text_erase(f.text, f.read);
+        f.length = text_length(f.text);
+    }
+}
+
+// Hands the line to the sink, terminated only for the call.
+void yield(Line& line, int rows, BodySink& sink) {
+    line.s[line.len] = '\0';
+    sink.line(line.s, rows);
+    line.s[line.len] = ' ';
 }
 
 }  // namespace
 
-// Builds one body line per pass: take, pad, break a cut line, move the quote prefix, join
-// the next source line, drop its first blank, close up, yield.
-void format_body(char* msg, int width, int rows, BodySink& sink) {
+// One body line per pass: take, break a cut line, move the quote prefix, join, close up, yield.
+int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink& sink) {
     assert(width > 0 && width + 1 < kLineCap);
-    Text t{msg, static_cast<int>(std::strlen(msg))};
-
-    // Quote prefix: up to two of the recipient's initials and '>'; marker length: the
-    // initials and the quote string as a reader puts them in front of a quoted line.
-    int nlen = bounded_len(kt.tinitials, sizeof kt.tinitials);
-    int lstr = bounded_len(kt.qstring, sizeof kt.qstring);
-    Quote q{};
-    q.tlen = nlen + lstr;
-    q.ilen = nlen < 2 ? nlen : 2;
-    std::memcpy(q.sstrg, kt.tinitials, static_cast<size_t>(q.ilen));
-    q.sstrg[q.ilen] = '>';
-    q.sstrg[q.ilen + 1] = '\0';
-    q.gt = static_cast<int>(std::strchr(q.sstrg, '>') - q.sstrg);
-
+    const Quote q = quote_of(quote);
+    Flow f{Text{msg, static_cast<int>(std::strlen(msg))}, width};
+    f.length = text_length(f.text);
     int countdown = rows + 1;
-    int msglen = text_length(t);
-    int count = 0;
-    kt.count = 0;
-    Line wstrg;
-    clear(wstrg);
-    while (count < msglen) {
-        // Take up to a line feed, W characters or the end of the text; step over one more.
-        int start = count;
-        const char* src = &text_at(t, start);
-        int most = msglen - start < width ? msglen - start : width;
-        int n = find_char(src, most, '\n');
-        assign(wstrg, src, n);
-        if (n < width && start + n == msglen) countdown = -1;
-        char c = src[n];  // the character stepped over; '\0' is the end of the text
-        bool cut = n == width && c != '\n';
-        count = start + n + 1;
-        pad(wstrg, width);
-
-        // A cut line breaks at its last blank; a word with no blank before it is cut hard.
-        if (cut && c != ' ') {
-            int b = -1;
-            if (wstrg.s[width - 1] != ' ')
-                for (b = width - 2; b >= 0 && wstrg.s[b] != ' ';) --b;
-            if (b >= 0) {
-                std::memset(wstrg.s + b, ' ', static_cast<size_t>(width - b));
-                wstrg.ink = b;
-                count = start + b + 1;
-            } else {
-                --count;
-            }
-        }
-
-        int gt = move_quote_prefix(wstrg, q, width);
-
-        // Join: the rest of a cut source line flows on into the next one, unless an empty
-        // line follows. After a line that ended at its line feed this rewrites that (already
-        // consumed) line feed only.
-        int lf = c == '\n' ? text_found_lf(t, count - 1) : text_find_lf(t, count - 1);
-        if (lf >= 0 && text_at(t, lf + 1) != '\n') text_at(t, lf) = ' ';
-
-        if (count < msglen && text_at(t, count) == ' ') text_erase(t, count);
-
-        close_up(wstrg, gt, width);
-        pad(wstrg, width);
-        kt.count = count;
-        wstrg.s[wstrg.len] = '\0';
-        sink.line(wstrg.s, countdown);
-        wstrg.s[wstrg.len] = ' ';
-
+    Line line;
+    clear(line);
+    while (f.read < f.length) {
+        const Taken taken = take_source_line(f, line);
+        if (taken.cut && taken.stop != ' ') break_cut_line(f, line, taken);  // a word runs past the width
+        const int gt = move_quote_prefix(line, q, width);
+        join_rest_to_next(f, taken);
+        drop_next_blank(f);
+        close_up(line, gt, width);
+        yield(line, taken.last ? -1 : countdown, sink);
         --countdown;
-        msglen = text_length(t);
     }
-    text_close(t);
-    kt.count = count;
+    text_close(f.text);
+    return f.read;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -269,13 +300,20 @@ void format_body(char* msg, int width, int rows, BodySink& sink) {
 
 namespace {
 
+constexpr int len_of(const char* s) {
+    int n = 0;
+    while (s[n] != '\0') ++n;
+    return n;
+}
+
 constexpr const char* kTitle = kFrameTitle;
+constexpr int kTitleLen = len_of(kTitle);
 
 constexpr char kLight = '\xB0';   // light shade: the Windows scroll bars
 constexpr char kDark = '\xB2';    // dark shade: the scroll thumb
 constexpr char kBlock = '\xDB';   // full block: the horizontal scroll box
 
-// Styles 4 (Computer Paper) and 5 (Windows).
+// The pieces Computer Paper and Windows add to their line sets.
 constexpr const char* kPaperTop = "\xDA\xC4\xC2";                // "┌─┬"
 constexpr const char* kPaperTopEnd = "\xC2\xC4\xBF";             // "┬─┐"
 constexpr const char* kPaperSide = "\xB3o\xB3";                  // "│o│"
@@ -285,6 +323,31 @@ constexpr const char* kWinTop = "\xC9\xCD\xCD[\xFE]";            // "╔══[�
 constexpr const char* kWinTopEnd = "[\x12]\xCD\xCD\xBB";         // "[↕]══╗"
 constexpr const char* kWinBottom = "\xC8\xCD\xCD";               // "╚══"
 constexpr const char* kWinBottomEnd = "\xCD\xCD\xBC";            // "══╝"
+
+// The inner width of each frame: the body width the formatter fills.
+constexpr int kLinesInner = 71;    // styles 0 to 3, between the two sides
+constexpr int kPaperInner = 65;    // Computer Paper, between the sprocket strips
+constexpr int kWindowsInner = 70;  // Windows, between the side and the scroll bar
+
+// The width of each frame's edges, without the shadow beside it.
+constexpr int kLinesWidth = 1 + kLinesInner + 1;
+constexpr int kPaperWidth = len_of(kPaperSide) + kPaperInner + len_of(kPaperSide);
+constexpr int kWindowsWidth = 1 + kWindowsInner + 1;
+
+// The Windows scroll box stands this many light shades before the end of its track.
+constexpr int kScrollBoxFromEnd = 4;
+// The shadow row below a line frame or a window starts this far to the right.
+constexpr int kShadowIndent = 2;
+
+bool is_line_frame(FrameStyle style) {
+    return style != FrameStyle::ComputerPaper && style != FrameStyle::Windows;
+}
+
+int inner_width(FrameStyle style) {
+    if (style == FrameStyle::ComputerPaper) return kPaperInner;
+    if (style == FrameStyle::Windows) return kWindowsInner;
+    return kLinesInner;
+}
 
 // One output line under construction; long enough for any frame line and its line feed.
 struct OutLine {
@@ -315,12 +378,13 @@ void put_text(OutLine& out, const char* s, int max) {
 // The reply file and the style it is written in.
 struct Reply {
     DosFilePtr file;
-    int border;
-    int width;
-    const char* set;  // frame set of styles 0 to 3
-    char s1, s2;
+    FrameStyle style;
+    FrameSet set;  // the style's line set
+    char s1 = ' ', s2 = ' ';  // the shadow beside the frame and below it
     bool ok = true;
 };
+
+bool no_shadow(const Reply& r) { return r.s1 == ' ' && r.s2 == ' '; }
 
 // Ends out with a line feed and writes it; after a failed write nothing more is written.
 void emit(Reply& r, OutLine& out) {
@@ -330,20 +394,31 @@ void emit(Reply& r, OutLine& out) {
     out.len = 0;
 }
 
+// The header line: the reader's own line, or the sentence naming the date and both people.
+void write_header(Reply& r, const ReplyHeader& h) {
+    if (h.reader_line != nullptr) {
+        r.ok = dos_fputs(h.reader_line, *r.file) && dos_fputs("\n", *r.file);
+        return;
+    }
+    const char* parts[] = {"On ", h.date, " ", h.sender, " wrote to ", h.recipient, "\n"};
+    for (const char* part : parts) r.ok = r.ok && dos_fputs(part, *r.file);
+}
+
 void write_top(Reply& r) {
     OutLine out;
-    if (r.border == 4) {
+    if (r.style == FrameStyle::ComputerPaper) {
         put(out, kPaperTop);
-        put_n(out, '\xC4', 65);
+        put_n(out, r.set.horizontal, kPaperWidth - len_of(kPaperTop) - len_of(kPaperTopEnd));
         put(out, kPaperTopEnd);
-    } else if (r.border == 5) {
+    } else if (r.style == FrameStyle::Windows) {
         put(out, kWinTop);
-        put_n(out, '\xCD', 60);
+        // The control boxes are wider than the corners: the fill is 10 less than the body width.
+        put_n(out, r.set.horizontal, kWindowsWidth - len_of(kWinTop) - len_of(kWinTopEnd));
         put(out, kWinTopEnd);
     } else {
-        put_ch(out, r.set[0]);
-        put_n(out, r.set[4], 71);
-        put_ch(out, r.set[1]);
+        put_ch(out, r.set.top_left);
+        put_n(out, r.set.horizontal, kLinesInner);
+        put_ch(out, r.set.top_right);
     }
     emit(r, out);
 }
@@ -351,76 +426,98 @@ void write_top(Reply& r) {
 // Puts the framed body lines into the file as the formatter yields them.
 class FrameSink : public BodySink {
 public:
-    explicit FrameSink(Reply& r) : r_(r) {}
+    explicit FrameSink(Reply& r) : r_(r), width_(inner_width(r.style)) {}
     void line(const char* text, int rows) override {
         OutLine out;
-        if (r_.border == 4) put(out, kPaperSide);
-        else if (r_.border == 5) put_ch(out, '\xBA');
-        else put_ch(out, r_.set[5]);
-        put_text(out, text, r_.width + 1);
-        if (r_.border == 4) put(out, kPaperSide);
-        else if (r_.border == 5) put_ch(out, rows == 10 ? kDark : kLight);
-        else put_ch(out, r_.set[5]);
-        put_ch(out, r_.s1);
+        if (r_.style == FrameStyle::ComputerPaper) put(out, kPaperSide);
+        else put_ch(out, r_.set.vertical);
+        // A line one longer than the body width (empty quote string) pushes the right edge out.
+        put_text(out, text, width_ + 1);
+        if (r_.style == FrameStyle::ComputerPaper) put(out, kPaperSide);
+        else if (r_.style == FrameStyle::Windows) put_ch(out, rows == 10 ? kDark : kLight);
+        else put_ch(out, r_.set.vertical);
+        put_ch(out, r_.s1);  // a blank one too, unlike the closing line and bottom of a line frame
         emit(r_, out);
     }
 
 private:
     Reply& r_;
+    int width_;
 };
 
-// The closing blank line (styles 0 to 3), the bottom edge with the title and the shadow row.
-void write_bottom(Reply& r) {
-    bool no_shadow = r.s1 == ' ' && r.s2 == ' ';
+// The blank line a line frame closes with before its bottom edge.
+void write_closing_line(Reply& r) {
     OutLine out;
-    if (r.border < 4) {
-        put_ch(out, r.set[5]);
-        put_n(out, ' ', 71);
-        put_ch(out, r.set[5]);
-        if (!no_shadow) put_ch(out, r.s1);
-        emit(r, out);
-    }
-    if (r.border == 4) {
-        put(out, kPaperBottom);
-        put_n(out, '\xC4', 47);
-        put(out, kTitle);
-        put(out, kPaperBottomEnd);
-        put_ch(out, r.s1);
-    } else if (r.border == 5) {
-        put(out, kWinBottom);
-        put_n(out, kLight, 45);
-        put_ch(out, kBlock);
-        put_n(out, kLight, 4);
-        put(out, kTitle);
-        put(out, kWinBottomEnd);
-        put_ch(out, r.s1);
-    } else {
-        put_ch(out, r.set[3]);
-        put_n(out, r.set[4], 54);
-        put(out, kTitle);
-        put_ch(out, r.set[4]);
-        put_ch(out, r.set[2]);
-        if (!no_shadow) put_ch(out, r.s1);
-    }
+    put_ch(out, r.set.vertical);
+    put_n(out, ' ', kLinesInner);
+    put_ch(out, r.set.vertical);
+    if (!no_shadow(r)) put_ch(out, r.s1);
     emit(r, out);
+}
 
-    if (r.border == 4) {
-        put_n(out, r.s2, 72);
-    } else if (r.border != 5 || r.s1 != ' ') {
-        put_n(out, ' ', 2);
-        put_n(out, r.s2, 71);
+void put_paper_bottom(OutLine& out, const Reply& r) {
+    put(out, kPaperBottom);
+    put_n(out, r.set.horizontal, kPaperWidth - len_of(kPaperBottom) - kTitleLen - len_of(kPaperBottomEnd));
+    put(out, kTitle);
+    put(out, kPaperBottomEnd);
+    put_ch(out, r.s1);
+}
+
+// The bottom edge of a window is its horizontal scroll bar, with the scroll box near its end.
+void put_windows_bottom(OutLine& out, const Reply& r) {
+    const int track = kWindowsWidth - len_of(kWinBottom) - kTitleLen - len_of(kWinBottomEnd);
+    put(out, kWinBottom);
+    put_n(out, kLight, track - 1 - kScrollBoxFromEnd);
+    put_ch(out, kBlock);
+    put_n(out, kLight, kScrollBoxFromEnd);
+    put(out, kTitle);
+    put(out, kWinBottomEnd);
+    put_ch(out, r.s1);
+}
+
+// The title stands one horizontal line before the bottom right corner.
+void put_lines_bottom(OutLine& out, const Reply& r) {
+    put_ch(out, r.set.bottom_left);
+    put_n(out, r.set.horizontal, kLinesInner - kTitleLen - 1);
+    put(out, kTitle);
+    put_ch(out, r.set.horizontal);
+    put_ch(out, r.set.bottom_right);
+    if (!no_shadow(r)) put_ch(out, r.s1);
+}
+
+void write_bottom(Reply& r) {
+    OutLine out;
+    if (r.style == FrameStyle::ComputerPaper) put_paper_bottom(out, r);
+    else if (r.style == FrameStyle::Windows) put_windows_bottom(out, r);
+    else put_lines_bottom(out, r);
+    emit(r, out);
+}
+
+void write_shadow_row(Reply& r) {
+    OutLine out;
+    if (r.style == FrameStyle::ComputerPaper) {
+        // Kept as it was: from under the first column, one longer than the frame.
+        put_n(out, r.s2, kPaperWidth + 1);
+    } else if (r.style == FrameStyle::Windows) {
+        // Up to under the shadow beside the frame; with no shadow the row stays empty.
+        if (r.s1 != ' ') {
+            put_n(out, ' ', kShadowIndent);
+            put_n(out, r.s2, kWindowsWidth + 1 - kShadowIndent);
+        }
+    } else {
+        // Kept as it was: as long as the frame, one short of the shadow beside it.
+        put_n(out, ' ', kShadowIndent);
+        put_n(out, r.s2, kLinesWidth - kShadowIndent);
     }
     emit(r, out);
 }
 
 }  // namespace
 
-void writefile(char* msg, const char* replyfile, int border, const char* mdate, int rows,
-               const char* addressee, const char* addressor, const char* shade) {
-    assert(border >= 0 && border <= 5);
-    if (border < 0 || border > 5) border = 2;
-    Reply r{nullptr, border, border == 4 ? 65 : border == 5 ? 70 : 71,
-            reinterpret_cast<const char*>(&frame_set(line_set_of(static_cast<FrameStyle>(border)))), ' ', ' '};
+int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
+              const ReplyHeader& header, const QuoteRule& quote) {
+    assert(is_frame_style(static_cast<int>(frame)));
+    Reply r{nullptr, frame, frame_set(line_set_of(frame))};
     // A missing shadow character is a blank, so no zero byte ends up inside a line.
     if (shade[0] != '\0') {
         r.s1 = shade[0];
@@ -428,31 +525,21 @@ void writefile(char* msg, const char* replyfile, int border, const char* mdate, 
     }
 
     r.file = dos_fopen(replyfile, "w");
-    if (r.file == nullptr) {
-        clrscr();
-        report("Error opening %s\r\n", replyfile);
-        getch_plain();
-        end_run(1);
-    }
+    if (r.file == nullptr) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", replyfile);
 
-    if (std::strstr(kt.mailreaders_name, "BLUE WAVE") != nullptr) {
-        r.ok = dos_fputs(kt.tempbuff, *r.file) && dos_fputs("\n", *r.file);
-    } else {
-        const char* parts[] = {"On ", mdate, " ", addressor, " wrote to ", addressee, "\n"};
-        for (const char* part : parts) r.ok = r.ok && dos_fputs(part, *r.file);
-    }
+    write_header(r, header);
     write_top(r);
     FrameSink sink(r);
-    format_body(msg, r.width, rows, sink);
+    const int read = format_body(msg, inner_width(frame), rows, quote, sink);
+    if (is_line_frame(frame)) write_closing_line(r);
     write_bottom(r);
+    write_shadow_row(r);
 
+    // fail_run clears the window before the report; nothing on it is needed any more.
     if (!r.ok) {
         r.file.reset();  // the old reply stays as it was
-        report("Error writing %s\r\n", replyfile);
-        end_run(1);
+        fail_run(Fail::Report, "Error writing %s\r\n", replyfile);
     }
-    if (!dos_fclose(std::move(r.file))) {
-        report("Error writing %s\r\n", replyfile);
-        end_run(1);
-    }
+    if (!dos_fclose(std::move(r.file))) fail_run(Fail::Report, "Error writing %s\r\n", replyfile);
+    return read;
 }

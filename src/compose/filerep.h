@@ -1,6 +1,8 @@
 // The reply file writer and the body formatter that re-flows the quoted text.
 #pragma once
 
+#include "core/styles.h"
+
 // Receives the body lines of the formatter one at a time.
 class BodySink {
 public:
@@ -10,14 +12,34 @@ public:
     virtual void line(const char* line, int rows) = 0;
 };
 
-// Re-flows msg (changed in place) to width W and yields each body line to sink. Reads
-// kt.tinitials and kt.qstring; keeps its read position in kt.count.
-void format_body(char* msg, int width, int rows, BodySink& sink);
+// How the reader marks a quoted line: the recipient's initials and the reader's quote string
+// after them (both zero-terminated). The formatter moves the prefix made of up to two of the
+// initials and '>' to the front of a line and drops the marker the reader put there.
+struct QuoteRule {
+    const char* initials = "";
+    const char* qstring = "";
+};
 
-// Writes the reply file: header sentence, top edge, body lines, closing line, bottom edge
-// and shadow row of frame style `border`, CR LF line ends. The old file is replaced only when
-// everything was written. A file that cannot be created reports "Error opening %s", waits for
-// a key and ends the run with status 1; a failed write reports "Error writing %s" and ends
-// the run with status 1, the old file untouched.
-void writefile(char* msg, const char* replyfile, int border, const char* mdate, int rows,
-               const char* addressee, const char* addressor, const char* shade);
+// The line above the frame: "On <date> <sender> wrote to <recipient>", or the reader's own
+// first line instead when there is one (Blue Wave keeps it). All zero-terminated.
+struct ReplyHeader {
+    const char* date = "";
+    const char* sender = "";     // who wrote the message being answered
+    const char* recipient = "";  // whom it was written to
+    const char* reader_line = nullptr;  // written in place of the sentence; nullptr for none
+};
+
+// Re-flows msg (changed in place) to width W, marking quotes by `quote`, and yields each body
+// line to sink; rows is the line count of msg, where the row countdown starts. Returns the
+// final read position in msg: where a next line would be taken from.
+int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink& sink);
+
+// Writes the reply file: header line, top edge, body lines (msg re-flowed as format_body does
+// it), closing line, bottom edge and shadow row of frame style `frame` with the shadow pair
+// `shade` ([0] beside the frame, [1] below it; a missing character is a blank), CR LF line
+// ends. The old file is replaced only when everything was written. Returns format_body's read
+// position. A file that cannot be created reports "Error opening %s", waits for a key and ends
+// the run with status 1; a failed write reports "Error writing %s" and ends the run with
+// status 1, the old file untouched. frame must be a frame style.
+int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
+              const ReplyHeader& header, const QuoteRule& quote);

@@ -156,8 +156,10 @@ int ktamro_run(int argc, const char* const* argv) {
     // A signal that came while no key was awaited still stops the run before the reply is written.
     check_signals();
 
-    writefile(kt.msg_text, kt.work_path, static_cast<int>(kt.border), kt.msg_date, kt.max_lines, kt.addressee,
-              kt.addressor, kt.shade);
+    kt.count = writefile(kt.msg_text, kt.work_path, kt.border, kt.shade, kt.max_lines,
+                         ReplyHeader{kt.msg_date, kt.addressor, kt.addressee,
+                                     contains(kt.mailreaders_name, "BLUE WAVE") ? kt.tempbuff : nullptr},
+                         QuoteRule{kt.tinitials, kt.qstring});
     set_cursor_shape(CursorShape::Normal);
 
     launch_editor(argc, argv);

@@ -37,14 +37,15 @@ std::string padded(std::string s, int width) {
 struct Collect : BodySink {
     std::vector<std::string> lines;
     std::vector<int> rows;
+    int read = -1;  // the read position format_body returned
     void line(const char* text, int countdown) override {
         lines.emplace_back(text);
         rows.push_back(countdown);
     }
 };
 
-// Resets the program, sets the initials NW and the quote string ">", and gives each test a
-// fresh directory for reply files.
+// Resets the program, quotes with the initials NW and the quote string ">", and gives each
+// test a fresh directory for reply files.
 class FilerepTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,8 +54,6 @@ protected:
         keyboard_reset();
         take_stderr_reports();
         set_display(&display_);
-        str_copy(kt.tinitials, "NW");
-        str_copy(kt.qstring, ">");
         char tmpl[] = "/tmp/ktamro-filerep-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
@@ -68,14 +67,14 @@ protected:
     Collect format(const std::string& text, int width, int rows = 0) {
         str_copy(kt.msg_text, text.c_str());
         Collect sink;
-        format_body(kt.msg_text, width, rows, sink);
+        sink.read = format_body(kt.msg_text, width, rows, quote_, sink);
         return sink;
     }
 
-    void write(const std::string& text, int border, const char* shade, int rows = 0) {
+    // Returns the writer's read position.
+    int write(const std::string& text, FrameStyle frame, const char* shade, int rows = 0) {
         str_copy(kt.msg_text, text.c_str());
-        writefile(kt.msg_text, path_.c_str(), border, "04-23-96", rows, "Nora Whitfield", "Dale Brook",
-                  shade);
+        return writefile(kt.msg_text, path_.c_str(), frame, shade, rows, header_, quote_);
     }
 
     static std::string slurp(const std::string& path) {
@@ -103,6 +102,8 @@ protected:
 
     ScriptDisplay display_;
     std::string dir_, path_;
+    QuoteRule quote_{"NW", ">"};
+    ReplyHeader header_{"04-23-96", "Dale Brook", "Nora Whitfield"};
 };
 
 // ------------------------------------------------------------------ formatter
@@ -173,8 +174,7 @@ TEST_F(FilerepTest, FormatsBodyLines) {
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
-        str_copy(kt.tinitials, c.tinitials);
-        str_copy(kt.qstring, c.qstring);
+        quote_ = QuoteRule{c.tinitials, c.qstring};
         Collect got = format(c.text, c.width);
         std::vector<std::string> want;
         for (const std::string& line : c.lines) want.push_back(padded(line, c.pad_to ? c.pad_to : c.width));
@@ -191,7 +191,7 @@ TEST_F(FilerepTest, RowCountdownEndsAtMinusOne) {
                          "line.\n\nLast line.",
                          71, 6);
     EXPECT_EQ(got.rows, (std::vector<int>{7, 6, 5, 4, 3, 2, -1}));
-    EXPECT_EQ(kt.count, static_cast<int>(std::strlen(kt.msg_text)) + 1);
+    EXPECT_EQ(got.read, static_cast<int>(std::strlen(kt.msg_text)) + 1);
 }
 
 TEST_F(FilerepTest, ThirtyLongLinesSurviveReflowed) {
@@ -241,7 +241,7 @@ const char* const kHeader = "On 04-23-96 Dale Brook wrote to Nora Whitfield";
 
 struct FrameCase {
     const char* name;
-    int border;
+    FrameStyle frame;
     const char* shade;
     std::string top, left, right;   // right: the right edge and what follows it
     std::vector<std::string> tail;  // closing line (styles 0-3), bottom edge, shadow row
@@ -250,47 +250,53 @@ struct FrameCase {
 TEST_F(FilerepTest, WritesEachFrameStyle) {
     const std::string dark = "\xDB", upper = "\xDF";
     const FrameCase cases[] = {
-        {"0 double vertical, single horizontal", 0, "\xDB\xDF",
+        {"0 double vertical, single horizontal", FrameStyle::DoubleVertical, "\xDB\xDF",
          "\xD6" + rep(71, "\xC4") + "\xB7", "\xBA", "\xBA" + dark,
          {"\xBA" + rep(71, " ") + "\xBA" + dark, "\xD3" + rep(54, "\xC4") + kTitle + "\xC4\xBD" + dark,
           "  " + rep(71, upper)}},
-        {"1 single vertical, double horizontal", 1, "\xDB\xDF",
+        {"1 single vertical, double horizontal", FrameStyle::DoubleHorizontal, "\xDB\xDF",
          "\xD5" + rep(71, "\xCD") + "\xB8", "\xB3", "\xB3" + dark,
          {"\xB3" + rep(71, " ") + "\xB3" + dark, "\xD4" + rep(54, "\xCD") + kTitle + "\xCD\xBE" + dark,
           "  " + rep(71, upper)}},
-        {"2 double lines", 2, "\xDB\xDF", "\xC9" + rep(71, "\xCD") + "\xBB", "\xBA", "\xBA" + dark,
+        {"2 double lines", FrameStyle::Double, "\xDB\xDF", "\xC9" + rep(71, "\xCD") + "\xBB", "\xBA",
+         "\xBA" + dark,
          {"\xBA" + rep(71, " ") + "\xBA" + dark, "\xC8" + rep(54, "\xCD") + kTitle + "\xCD\xBC" + dark,
           "  " + rep(71, upper)}},
-        {"3 single lines", 3, "\xDB\xDF", "\xDA" + rep(71, "\xC4") + "\xBF", "\xB3", "\xB3" + dark,
+        {"3 single lines", FrameStyle::Single, "\xDB\xDF", "\xDA" + rep(71, "\xC4") + "\xBF", "\xB3",
+         "\xB3" + dark,
          {"\xB3" + rep(71, " ") + "\xB3" + dark, "\xC0" + rep(54, "\xC4") + kTitle + "\xC4\xD9" + dark,
           "  " + rep(71, upper)}},
-        {"2 without shadow", 2, "  ", "\xC9" + rep(71, "\xCD") + "\xBB", "\xBA", "\xBA ",
+        {"2 without shadow", FrameStyle::Double, "  ", "\xC9" + rep(71, "\xCD") + "\xBB", "\xBA", "\xBA ",
          {"\xBA" + rep(71, " ") + "\xBA", "\xC8" + rep(54, "\xCD") + kTitle + "\xCD\xBC", rep(73, " ")}},
-        {"4 computer paper", 4, "\xDB\xDF", "\xDA\xC4\xC2" + rep(65, "\xC4") + "\xC2\xC4\xBF",
-         "\xB3o\xB3", "\xB3o\xB3" + dark,
+        {"4 computer paper", FrameStyle::ComputerPaper, "\xDB\xDF",
+         "\xDA\xC4\xC2" + rep(65, "\xC4") + "\xC2\xC4\xBF", "\xB3o\xB3", "\xB3o\xB3" + dark,
          {"\xC0\xC4\xC1" + rep(47, "\xC4") + kTitle + "\xC4\xC4\xC1\xC4\xD9" + dark, rep(72, upper)}},
-        {"4 without shadow", 4, "  ", "\xDA\xC4\xC2" + rep(65, "\xC4") + "\xC2\xC4\xBF", "\xB3o\xB3",
-         "\xB3o\xB3 ", {"\xC0\xC4\xC1" + rep(47, "\xC4") + kTitle + "\xC4\xC4\xC1\xC4\xD9 ", rep(72, " ")}},
-        {"5 windows", 5, "\xDB\xDF", "\xC9\xCD\xCD[\xFE]" + rep(60, "\xCD") + "[\x12]\xCD\xCD\xBB", "\xBA",
-         "\xB0" + dark,
+        {"4 without shadow", FrameStyle::ComputerPaper, "  ",
+         "\xDA\xC4\xC2" + rep(65, "\xC4") + "\xC2\xC4\xBF", "\xB3o\xB3", "\xB3o\xB3 ",
+         {"\xC0\xC4\xC1" + rep(47, "\xC4") + kTitle + "\xC4\xC4\xC1\xC4\xD9 ", rep(72, " ")}},
+        {"5 windows", FrameStyle::Windows, "\xDB\xDF",
+         "\xC9\xCD\xCD[\xFE]" + rep(60, "\xCD") + "[\x12]\xCD\xCD\xBB", "\xBA", "\xB0" + dark,
          {"\xC8\xCD\xCD" + rep(45, "\xB0") + "\xDB\xB0\xB0\xB0\xB0" + kTitle + "\xCD\xCD\xBC" + dark,
           "  " + rep(71, upper)}},
-        {"5 without shadow", 5, "  ", "\xC9\xCD\xCD[\xFE]" + rep(60, "\xCD") + "[\x12]\xCD\xCD\xBB", "\xBA",
-         "\xB0 ", {"\xC8\xCD\xCD" + rep(45, "\xB0") + "\xDB\xB0\xB0\xB0\xB0" + kTitle + "\xCD\xCD\xBC ", ""}},
+        {"5 without shadow", FrameStyle::Windows, "  ",
+         "\xC9\xCD\xCD[\xFE]" + rep(60, "\xCD") + "[\x12]\xCD\xCD\xBB", "\xBA", "\xB0 ",
+         {"\xC8\xCD\xCD" + rep(45, "\xB0") + "\xDB\xB0\xB0\xB0\xB0" + kTitle + "\xCD\xCD\xBC ", ""}},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        int width = c.border == 4 ? 65 : c.border == 5 ? 70 : 71;
-        write("Hello Nora,\nsecond line", c.border, c.shade, 2);
+        const bool paper = c.frame == FrameStyle::ComputerPaper, windows = c.frame == FrameStyle::Windows;
+        int width = paper ? 65 : windows ? 70 : 71;
+        int read = write("Hello Nora,\nsecond line", c.frame, c.shade, 2);
         std::vector<std::string> want = {kHeader, c.top, c.left + padded("Hello Nora,", width) + c.right,
                                          c.left + padded("second line", width) + c.right};
         want.insert(want.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(lines(), want);
+        EXPECT_EQ(read, static_cast<int>(std::strlen(kt.msg_text)) + 1) << "the formatter's read position";
     }
 }
 
 TEST_F(FilerepTest, EmptyTextHasNoBodyLine) {
-    write("", 2, "\xDB\xDF");
+    write("", FrameStyle::Double, "\xDB\xDF");
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            kHeader, "\xC9" + rep(71, "\xCD") + "\xBB", "\xBA" + rep(71, " ") + "\xBA\xDB",
                            "\xC8" + rep(54, "\xCD") + kTitle + "\xCD\xBC\xDB", "  " + rep(71, "\xDF")}));
@@ -299,7 +305,7 @@ TEST_F(FilerepTest, EmptyTextHasNoBodyLine) {
 TEST_F(FilerepTest, WindowsThumbStandsWhereCountdownIsTen) {
     std::string text;
     for (int i = 1; i <= 15; ++i) text += "line " + std::to_string(i) + (i < 15 ? "\n" : "");
-    write(text, 5, "\xDB\xDF", 15);
+    write(text, FrameStyle::Windows, "\xDB\xDF", 15);
     std::vector<std::string> got = lines();
     ASSERT_EQ(got.size(), 2u + 15u + 2u);
     for (int i = 1; i <= 15; ++i) {
@@ -313,12 +319,12 @@ TEST_F(FilerepTest, WindowsThumbStandsWhereCountdownIsTen) {
 
 TEST_F(FilerepTest, BlueWaveHeaderIsTheReadersFirstLine) {
     { std::ofstream(path_) << "an older reply\r\nwith two lines\r\n"; }
-    str_copy(kt.mailreaders_name, "BLUE WAVE");
-    str_copy(kt.tempbuff, "In a message of 23 Apr 96, Dale Brook (1:2/3) said 100% of this:");
-    write("Hi", 2, "  ");
+    const char* first_line = "In a message of 23 Apr 96, Dale Brook (1:2/3) said 100% of this:";
+    header_.reader_line = first_line;
+    write("Hi", FrameStyle::Double, "  ");
     std::vector<std::string> got = lines();
     ASSERT_EQ(got.size(), 6u);
-    EXPECT_EQ(got[0], kt.tempbuff);
+    EXPECT_EQ(got[0], first_line);
     EXPECT_EQ(got[2], "\xBA" + padded("Hi", 71) + "\xBA ");
 }
 
@@ -345,7 +351,7 @@ TEST_F(FilerepTest, ReplyThatCannotBeCreatedWaitsForKeyAndEnds) {
         keyboard_reset();
         str_copy(kt.msg_text, "Hello");
         try {
-            writefile(kt.msg_text, path.c_str(), 2, "04-23-96", 0, "Nora Whitfield", "Dale Brook", "  ");
+            writefile(kt.msg_text, path.c_str(), FrameStyle::Double, "  ", 0, header_, quote_);
             ADD_FAILURE() << "the run did not end";
         } catch (const RunEnd& e) {
             EXPECT_EQ(e.status, 1);
@@ -382,7 +388,7 @@ TEST_F(FilerepTest, FailedWriteKeepsOldFileAndEnds) {
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         int status = -1;
         try {
-            write(text, 2, "  ");
+            write(text, FrameStyle::Double, "  ");
         } catch (const RunEnd& e) {
             status = e.status;
         }
