@@ -300,14 +300,8 @@ int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink
 
 namespace {
 
-constexpr int len_of(const char* s) {
-    int n = 0;
-    while (s[n] != '\0') ++n;
-    return n;
-}
-
 constexpr const char* kTitle = kFrameTitle;
-constexpr int kTitleLen = len_of(kTitle);
+constexpr int kTitleLen = text_len(kTitle);
 
 constexpr char kLight = '\xB0';   // light shade: the Windows scroll bars
 constexpr char kDark = '\xB2';    // dark shade: the scroll thumb
@@ -331,7 +325,7 @@ constexpr int kWindowsInner = 70;  // Windows, between the side and the scroll b
 
 // The width of each frame's edges, without the shadow beside it.
 constexpr int kLinesWidth = 1 + kLinesInner + 1;
-constexpr int kPaperWidth = len_of(kPaperSide) + kPaperInner + len_of(kPaperSide);
+constexpr int kPaperWidth = text_len(kPaperSide) + kPaperInner + text_len(kPaperSide);
 constexpr int kWindowsWidth = 1 + kWindowsInner + 1;
 
 // The Windows scroll box stands this many light shades before the end of its track.
@@ -408,12 +402,12 @@ void write_top(Reply& r) {
     OutLine out;
     if (r.style == FrameStyle::ComputerPaper) {
         put(out, kPaperTop);
-        put_n(out, r.set.horizontal, kPaperWidth - len_of(kPaperTop) - len_of(kPaperTopEnd));
+        put_n(out, r.set.horizontal, kPaperWidth - text_len(kPaperTop) - text_len(kPaperTopEnd));
         put(out, kPaperTopEnd);
     } else if (r.style == FrameStyle::Windows) {
         put(out, kWinTop);
         // The control boxes are wider than the corners: the fill is 10 less than the body width.
-        put_n(out, r.set.horizontal, kWindowsWidth - len_of(kWinTop) - len_of(kWinTopEnd));
+        put_n(out, r.set.horizontal, kWindowsWidth - text_len(kWinTop) - text_len(kWinTopEnd));
         put(out, kWinTopEnd);
     } else {
         put_ch(out, r.set.top_left);
@@ -457,7 +451,7 @@ void write_closing_line(Reply& r) {
 
 void put_paper_bottom(OutLine& out, const Reply& r) {
     put(out, kPaperBottom);
-    put_n(out, r.set.horizontal, kPaperWidth - len_of(kPaperBottom) - kTitleLen - len_of(kPaperBottomEnd));
+    put_n(out, r.set.horizontal, kPaperWidth - text_len(kPaperBottom) - kTitleLen - text_len(kPaperBottomEnd));
     put(out, kTitle);
     put(out, kPaperBottomEnd);
     put_ch(out, r.s1);
@@ -465,7 +459,7 @@ void put_paper_bottom(OutLine& out, const Reply& r) {
 
 // The bottom edge of a window is its horizontal scroll bar, with the scroll box near its end.
 void put_windows_bottom(OutLine& out, const Reply& r) {
-    const int track = kWindowsWidth - len_of(kWinBottom) - kTitleLen - len_of(kWinBottomEnd);
+    const int track = kWindowsWidth - text_len(kWinBottom) - kTitleLen - text_len(kWinBottomEnd);
     put(out, kWinBottom);
     put_n(out, kLight, track - 1 - kScrollBoxFromEnd);
     put_ch(out, kBlock);

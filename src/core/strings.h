@@ -10,3 +10,10 @@ void substr(char* strg, int start, int length);
 
 // Upper-cases a to z while kt.force_up is 1; everything else is returned unchanged.
 int chk_upper(int ch);
+
+// The length of a zero-terminated text, usable in constant expressions.
+constexpr int text_len(const char* s) {
+    int n = 0;
+    while (s[n] != '\0') ++n;
+    return n;
+}

@@ -1,5 +1,6 @@
 // The primitives the screens draw with: line frames, drop shadows, text placing, key reading.
 #pragma once
+#include "core/strings.h"
 #include "core/styles.h"
 
 // Codes gkey returns for the keys the screens test.
@@ -31,10 +32,3 @@ void put_at(int col, int row, const char* s);
 // Writes s on a row of the window with its middle at column `centre` (it starts at
 // centre - length / 2); the cursor is left after it.
 void put_centred(int centre, int row, const char* s);
-
-// The length of a zero-terminated text.
-constexpr int text_len(const char* s) {
-    int n = 0;
-    while (s[n] != '\0') ++n;
-    return n;
-}
