@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/fail.h"
+#include "core/strings.h"
 #include "core/styles.h"
 #include "core/version.h"
 #include "platform/dosfile.h"
