@@ -5,19 +5,16 @@
 #include <cstring>
 #include <utility>
 
-#include "core/strings.h"
+#include "core/fail.h"
 #include "core/state.h"
 #include "core/strbuf.h"
-#include "platform/console.h"
+#include "core/strings.h"
 #include "platform/dosfile.h"
-#include "platform/keyboard.h"
-#include "platform/run_end.h"
-#include "readers/strip.h"
+#include "readers/fields.h"
 
 namespace {
 
 constexpr size_t kTextChars = 6000;  // each text buffer holds this many and a terminator
-constexpr size_t kKeyLength = 14;    // "QUOTEDFILE   =": the key word padded to 14 with '='
 constexpr size_t kNameChars = 12;    // one DOS file name and its extension
 constexpr size_t kQuoteChars = 4;
 constexpr size_t kNameField = 25;
@@ -30,18 +27,13 @@ void read_text(DosFilePtr f, char (&buf)[kTextChars + 1]) {
     dos_fread_text(buf, *f);
 }
 
-// Drops what follows the text's last line feed; the line feed itself stays.
-void cut_after_last_feed(char* text) {
-    if (char* last = std::strrchr(text, '\n')) last[1] = '\0';
-}
-
-// The value of a reader configuration key: up to max characters from one past the '=' and the
-// blank after it, ending before a line feed. Returns false when the key does not occur.
+// The value of a reader configuration key (the key word padded with blanks to 13 characters,
+// then '='): up to max characters from one past the '=' and the blank after it, ending before
+// a line feed. Returns false when the key does not occur.
 template <size_t N>
 bool key_value(char (&dst)[N], const char* text, const char* key, size_t max) {
-    const char* hit = std::strstr(text, key);
-    if (!hit) return false;
-    const char* value = hit + kKeyLength;
+    const char* value = after_marker(text, key);
+    if (!value) return false;
     // The one character after the '=' (a blank) is skipped; a line feed there is an empty
     // value, not a way into the next line.
     if (*value != '\0' && *value != '\n') ++value;
@@ -51,30 +43,13 @@ bool key_value(char (&dst)[N], const char* text, const char* key, size_t max) {
     return true;
 }
 
-// name takes the n characters after the first marker, trailing blanks removed; initials are
-// taken from it. A missing marker leaves both empty.
-template <size_t N, size_t M>
-void take_name(char (&name)[N], char (&initials)[M], const char* text, const char* marker) {
-    name[0] = '\0';
-    if (const char* hit = std::strstr(text, marker)) str_copy_n(name, hit + std::strlen(marker), kNameField);
-    str_trim(name);
-    take_initials(initials, M, name);
-    str_trim(initials);
-}
-
 // Reads the three settings from the reader's configuration file into the program state.
 void read_reader_config() {
     path_copy(kt.mrconfig, kt.config_file);
     DosFilePtr f = dos_fopen(kt.mrconfig, "rt");
-    if (!f) {
-        clrscr();
-        report("Error opening %s\r\n", kt.mrconfig);
-        report("Press any key to continue...\r\n");
-        getch_plain();
-        end_run(1);
-    }
+    if (!f) fail_run(Fail::ReportAndWait, "Error opening %s\r\nPress any key to continue...\r\n", kt.mrconfig);
     read_text(std::move(f), kt.mail_buff);
-    cut_after_last_feed(kt.mail_buff);
+    cut_at_last_feed(kt.mail_buff, LastFeed::Keep);
 
     // Trailing blanks of the quoted-file name are kept: they are part of the name looked for.
     if (!key_value(kt.original, kt.mail_buff, "QUOTEDFILE   =", kNameChars)) kt.original[0] = '\0';
@@ -84,34 +59,27 @@ void read_reader_config() {
     if (key_value(kt.qstring, kt.mail_buff, "QSTRING      =", kQuoteChars)) str_trim(kt.qstring);
 
     // Without a reply file name the writer would be handed the directory itself.
-    if (!have_reply || kt.reply[0] == '\0') {
-        clrscr();
-        report("No REPLYFILE in %s\r\n", kt.mrconfig);
-        report("Press any key to continue...\r\n");
-        getch_plain();
-        end_run(1);
-    }
+    if (!have_reply || kt.reply[0] == '\0')
+        fail_run(Fail::ReportAndWait, "No REPLYFILE in %s\r\nPress any key to continue...\r\n", kt.mrconfig);
 }
 
 // Sets the message fields from the text in msg_text and leaves the stripped body there.
 void parse_message() {
-    char* text = kt.msg_text;
+    const char* text = kt.msg_text;
     kt.msg_date[0] = '\0';
     if (std::strlen(text) > kDatePos) str_copy_n(kt.msg_date, text + kDatePos, kDateChars);
     str_trim(kt.msg_date);
-    take_name(kt.addressor, kt.finitials, text, "From: ");
-    take_name(kt.addressee, kt.tinitials, text, "To: ");
+    take_name(kt.addressor, kt.finitials, text, "From: ", kNameField);
+    take_name(kt.addressee, kt.tinitials, text, "To: ", kNameField);
 
-    if (const char* end = std::strstr(text, "-----\n")) {
-        const char* body = end + 6;
-        std::memmove(text, body, std::strlen(body) + 1);
-    }
-    str_cat(kt.finitials, kt.qstring);
-    // Every search starts again at the beginning, so a prefix that a cut brings together goes too.
-    strip_restart(text, kt.finitials);
-    size_t len = std::strlen(text);
-    std::memset(text + len, 0, sizeof kt.msg_text - len);
-    kt.max_lines = count_lines(text);
+    // The body behind the line of hyphens moves to the front of msg_text; without that line
+    // the whole text is quoted. Every search starts again at the beginning, so a prefix that a
+    // cut brings together goes too.
+    const char* body = after_marker(text, "-----\n");
+    finish_message(body ? body : text, StripRule::Restart);
+    // Nothing of the old text stays behind the new end.
+    size_t len = std::strlen(kt.msg_text);
+    std::memset(kt.msg_text + len, 0, sizeof kt.msg_text - len);
 }
 
 }  // namespace
@@ -128,12 +96,9 @@ void slmrolx(const char* /*mrtype*/, const char* cp) {
 
     // Opened for update although nothing is written: a read-only file is refused here.
     DosFilePtr f = dos_fopen(kt.work_temp, "rt+");
-    if (!f) {
-        clrscr();
-        report_stdout("\nError opening %s\n", kt.work_temp);
-        end_run(1);
-    }
+    // This report goes to standard output, not the console, and waits for no key.
+    if (!f) fail_run(Fail::Stdout, "\nError opening %s\n", kt.work_temp);
     read_text(std::move(f), kt.msg_text);
-    cut_after_last_feed(kt.msg_text);
+    cut_at_last_feed(kt.msg_text, LastFeed::Keep);
     parse_message();
 }

@@ -5,78 +5,43 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/strings.h"
+#include "core/fail.h"
 #include "core/state.h"
 #include "core/strbuf.h"
-#include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/dosfind.h"
-#include "platform/keyboard.h"
-#include "platform/run_end.h"
-#include "readers/strip.h"
+#include "readers/fields.h"
 
 namespace {
 
 constexpr size_t kTextChars = 6000;     // buffer holds this many and a terminator
+static_assert(sizeof kt.buffer == kTextChars + 1, "the text buffer's size");
 constexpr size_t kSettingsChars = 300;  // the settings text held
 constexpr size_t kQuoteChars = 4;
 constexpr size_t kNameField = 26;
 constexpr size_t kDateChars = 8;
 constexpr int kLastReply = 999;         // three digits
 
-// Drops the text's last line feed and whatever follows it.
-void cut_at_last_feed(char* text) {
-    if (char* last = std::strrchr(text, '\n')) *last = '\0';
-}
-
-// p moved on by n characters, but never past the end of its string.
-const char* advance(const char* p, size_t n) {
-    while (n-- > 0 && *p) ++p;
-    return p;
-}
-
-// The value of the decimal digits a name begins with; 0 when it begins with none.
-int leading_number(const char* name) {
-    int n = 0;
-    for (; *name >= '0' && *name <= '9'; ++name) {
-        n = n * 10 + (*name - '0');
-        if (n > kLastReply) return kLastReply + 1;  // enough to know no number is left
-    }
-    return n;
-}
-
 // Reads $REPLY.SR (named by work_temp) into buffer, cut at its last line feed.
 void read_reply_work() {
     DosFilePtr f = dos_fopen(kt.work_temp, "r");
-    if (!f) {
-        clrscr();
-        report("Error opening %s\n", kt.work_temp);
-        end_run(1);
-    }
+    // This reader's reports end their lines with "\n" alone, and a missing file waits for no key.
+    if (!f) fail_run(Fail::Report, "Error opening %s\n", kt.work_temp);
     // A longer file is cut at kTextChars; the cut at the last line feed drops its partial line.
     dos_fread_text(kt.buffer, *f);
-    if (dos_ferror(*f)) {
-        clrscr();
-        report("Error reading %s\n", "$REPLY.SR");
-        getch_plain();
-        end_run(1);
-    }
-    cut_at_last_feed(kt.buffer);
+    if (dos_ferror(*f)) fail_run(Fail::ReportAndWait, "Error reading %s\n", "$REPLY.SR");
+    cut_at_last_feed(kt.buffer, LastFeed::Drop);
 }
 
 // The quote string stands 4 characters after the first backslash of the settings file and
 // runs to the end of its line. Without a backslash the quote string of KTAMRO.CFG stays.
 void read_quote_string(const char* srpath) {
     DosFilePtr f = dos_fopen(srpath, "r");
-    if (!f) {
-        clrscr();
-        report("Error opening %s\n", "\\SET1.SR");
-        end_run(1);
-    }
+    if (!f) fail_run(Fail::Report, "Error opening %s\n", "\\SET1.SR");
     char srbuff[kSettingsChars + 1];
     dos_fread_text(srbuff, *f);
     f.reset();
-    cut_at_last_feed(srbuff);
+    cut_at_last_feed(srbuff, LastFeed::Drop);
 
     const char* bs = std::strchr(srbuff, '\\');
     if (!bs) return;
@@ -86,35 +51,18 @@ void read_quote_string(const char* srpath) {
     str_copy_n(kt.qstring, q, len);
 }
 
-// name takes the 26 characters after the first marker at or after from, trailing blanks
-// removed, and initials are taken from it; a missing marker leaves both empty. Returns where
-// the name's characters begin, or nullptr when the marker is missing.
-template <size_t N, size_t M>
-const char* take_name(char (&name)[N], char (&initials)[M], const char* from, const char* marker) {
-    name[0] = '\0';
-    const char* hit = std::strstr(from, marker);
-    const char* start = hit ? hit + std::strlen(marker) : nullptr;
-    if (start) str_copy_n(name, start, kNameField);
-    str_trim(name);
-    take_initials(initials, M, name);
-    str_trim(initials);
-    return start;
-}
-
 // Date, sender and recipient from the header of buffer.
 void parse_header() {
-    const char* text = kt.buffer;
-    const char* from = text;
+    const char* from = kt.buffer;
     kt.msg_date[0] = '\0';
-    if (const char* hit = std::strstr(text, "Date: ")) {
-        str_copy_n(kt.msg_date, hit + 6, kDateChars);
-        from = advance(hit + 6, kDateChars);
-    }
-    const char* sender = take_name(kt.addressor, kt.finitials, from, "From: ");
+    // The sender is looked for from behind the date's characters.
+    const char* date = take_field(kt.msg_date, kt.buffer, "Date: ", kDateChars);
+    if (date) from = advance(date, kDateChars);
+    const char* sender = take_name(kt.addressor, kt.finitials, from, "From: ", kNameField);
     // The recipient is looked for from just behind the sender's first characters; without a
     // sender, from where the sender was looked for.
     const char* to = sender ? advance(sender, 1 + std::strlen(kt.finitials)) : from;
-    take_name(kt.addressee, kt.tinitials, to, "To: ");
+    take_name(kt.addressee, kt.tinitials, to, "To: ", kNameField);
 }
 
 }  // namespace
@@ -138,12 +86,9 @@ void speed(const char* cp) {
     parse_header();
 
     // Without the line of hyphens the whole text is quoted, header included.
-    const char* end = std::strstr(kt.buffer, "-------\n");
-    str_copy(kt.msg_text, end ? end + 8 : kt.buffer);
-    str_cat(kt.finitials, kt.qstring);
+    const char* body = after_marker(kt.buffer, "-------\n");
     // The search goes on from each cut, so a prefix that a cut brings together stays.
-    strip_onward(kt.msg_text, kt.finitials);
-    kt.max_lines = count_lines(kt.msg_text);
+    finish_message(body ? body : kt.buffer, StripRule::Onward);
 
     replyfilename(kt.work_directory);
     path_copy(kt.work_path, kt.work_directory);
@@ -156,14 +101,10 @@ void replyfilename(char (&file)[80]) {
     int largest = 0;
     DosFind find;
     for (bool more = dos_findfirst(pattern, find); more; more = dos_findnext(find)) {
-        int n = leading_number(find.name.c_str());
+        int n = leading_number(find.name.c_str(), kAllDigits, kLastReply);
         if (n > largest) largest = n;
     }
-    if (largest >= kLastReply) {
-        clrscr();
-        report("No reply number left in %s\n", file);
-        end_run(1);
-    }
+    if (largest >= kLastReply) fail_run(Fail::Report, "No reply number left in %s\n", file);
     char name[16];
     std::snprintf(name, sizeof name, "%03d.rep", largest + 1);
     path_cat(file, name);

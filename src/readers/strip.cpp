@@ -1,17 +1,7 @@
-// Initials, line counts and strip-prefix removal for the adapters.
+// Line counts and strip-prefix removal for the adapters (take_initials is in the header).
 #include "readers/strip.h"
 
 #include <cstring>
-
-void take_initials(char* initials, std::size_t cap, const char* name) {
-    std::size_t n = 0;
-    if (cap > 1 && name[0] != '\0') {
-        initials[n++] = name[0];
-        const char* blank = std::strchr(name, ' ');
-        if (blank && blank[1] != '\0' && n + 1 < cap) initials[n++] = blank[1];
-    }
-    if (cap > 0) initials[n] = '\0';
-}
 
 int count_lines(const char* text) {
     int feeds = 0;

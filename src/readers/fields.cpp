@@ -1,0 +1,40 @@
+// The text after markers, leading numbers, line-feed cuts and the message's last steps.
+#include "readers/fields.h"
+
+#include <cstring>
+
+#include "core/state.h"
+
+const char* advance(const char* p, std::size_t n) {
+    while (n-- > 0 && *p) ++p;
+    return p;
+}
+
+int leading_number(const char* s, std::size_t max_digits, int cap) {
+    int n = 0;
+    for (std::size_t i = 0; i < max_digits && s[i] >= '0' && s[i] <= '9'; ++i) {
+        n = n * 10 + (s[i] - '0');
+        if (n > cap) return cap + 1;  // enough to know the number is too large
+    }
+    return n;
+}
+
+const char* after_marker(const char* text, const char* marker) {
+    const char* hit = std::strstr(text, marker);
+    return hit ? hit + std::strlen(marker) : nullptr;
+}
+
+void cut_at_last_feed(char* text, LastFeed feed) {
+    char* last = std::strrchr(text, '\n');
+    if (!last) return;
+    if (feed == LastFeed::Keep) ++last;
+    *last = '\0';
+}
+
+void finish_message(const char* body, StripRule rule) {
+    str_cat(kt.finitials, kt.qstring);
+    str_copy(kt.msg_text, body);
+    if (rule == StripRule::Onward) strip_onward(kt.msg_text, kt.finitials);
+    else strip_restart(kt.msg_text, kt.finitials);
+    kt.max_lines = count_lines(kt.msg_text);
+}

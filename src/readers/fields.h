@@ -1,0 +1,68 @@
+// Helpers the readers share for their message files: the text after a marker, fixed-width
+// fields and names, leading numbers, cuts at the last line feed, and the last steps that
+// leave a message ready for the writer.
+#pragma once
+#include <cstddef>
+
+#include "core/strbuf.h"
+#include "core/strings.h"
+#include "readers/strip.h"
+
+// p moved on by n characters, but never past the end of its string.
+const char* advance(const char* p, std::size_t n);
+
+// For leading_number: no limit on the digits read.
+constexpr std::size_t kAllDigits = static_cast<std::size_t>(-1);
+
+// The value of the decimal digits s begins with, at most max_digits of them; 0 when it begins
+// with none. As soon as the value passes cap, cap + 1 is returned (so it never overflows).
+int leading_number(const char* s, std::size_t max_digits, int cap);
+
+// The text just behind the first occurrence of marker in text (the marker's whole length
+// skipped), or nullptr when marker does not occur.
+const char* after_marker(const char* text, const char* marker);
+
+// dst takes at most width characters from just behind the first marker in text, cut to its
+// capacity. Returns where those characters begin; a missing marker leaves dst as it was and
+// returns nullptr.
+template <std::size_t N>
+const char* take_field(char (&dst)[N], const char* text, const char* marker, std::size_t width) {
+    const char* start = after_marker(text, marker);
+    if (start) str_copy_n(dst, start, width);
+    return start;
+}
+
+// name takes the field of width characters behind the first marker in text, trailing blanks
+// removed, and initials are taken from it (trailing blanks removed too); a missing marker
+// leaves both empty. Returns where the field begins, or nullptr when the marker is missing.
+template <std::size_t N, std::size_t M>
+const char* take_name(char (&name)[N], char (&initials)[M], const char* text, const char* marker,
+                      std::size_t width) {
+    name[0] = '\0';
+    const char* start = take_field(name, text, marker, width);
+    str_trim(name);
+    take_initials(initials, name);
+    str_trim(initials);
+    return start;
+}
+
+// What cut_at_last_feed does with the last line feed itself.
+enum class LastFeed {
+    Drop,  // the feed goes with what follows it
+    Keep,  // the feed stays and ends the text
+};
+
+// Removes what follows the last line feed of text (a partial last line), and the feed itself
+// as `feed` says. A text without a line feed stays as it is.
+void cut_at_last_feed(char* text, LastFeed feed);
+
+// How finish_message removes the strip prefix from the message text.
+enum class StripRule {
+    Onward,   // strip_onward: a prefix that a removal brings together stays
+    Restart,  // strip_restart: a prefix that a removal brings together goes too
+};
+
+// The last steps of every reader: kt.finitials becomes the strip prefix (the quote string
+// kt.qstring appended), kt.msg_text takes body (which may lie inside kt.msg_text), the prefix
+// is removed from it by `rule`, and kt.max_lines counts its lines.
+void finish_message(const char* body, StripRule rule);
