@@ -38,7 +38,7 @@ inline uint8_t attr_in(const uint8_t* cells, int col, int row) {
 inline std::string utf8_row(const uint8_t* cells, int row, int first = 1, int last = 80) {
     std::string s;
     for (int col = first; col <= last; ++col) {
-        char buf[4];
+        char buf[kCp437Utf8Max];
         s.append(buf, cp437_to_utf8(ch_in(cells, col, row), buf));
     }
     return s;
