@@ -1,8 +1,10 @@
 // Runs the built ktamro binary with piped keys, as a reader or a script would.
 #pragma once
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -53,10 +55,15 @@ inline RunResult run_ktamro(const std::string& cwd, const std::vector<std::strin
     return r;
 }
 
-// Copies an example tree (a folder under examples/) into dir.
+// Copies an example tree (a folder under examples/) into dir, as `cp -r examples/<name>/. dir`.
 inline void copy_example(const std::string& name, const std::string& dir) {
-    std::string cmd = std::string("cp -r '") + KTAMRO_SOURCE_DIR + "/examples/" + name + "/.' '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    namespace fs = std::filesystem;
+    std::string from = std::string(KTAMRO_SOURCE_DIR) + "/examples/" + name;
+    std::error_code ec;
+    constexpr auto like_cp_r =
+        fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks;
+    fs::copy(from, dir, like_cp_r, ec);
+    if (ec) ADD_FAILURE() << "copy " << from << " to " << dir << ": " << ec.message();
 }
 
 }  // namespace test
