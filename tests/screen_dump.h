@@ -2,9 +2,6 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -12,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/text_screen.h"
+#include "golden.h"
 #include "test_support.h"
 
 namespace test {
@@ -38,7 +36,7 @@ inline uint8_t attr_in(const uint8_t* cells, int col, int row) {
 inline std::string utf8_row(const uint8_t* cells, int row, int first = 1, int last = 80) {
     std::string s;
     for (int col = first; col <= last; ++col) {
-        char buf[4];
+        char buf[kCp437Utf8Max];
         s.append(buf, cp437_to_utf8(ch_in(cells, col, row), buf));
     }
     return s;
@@ -58,7 +56,8 @@ inline int uniform_attr(int row, int first, int last) {
     return uniform_attr(screen_bytes().cells, row, first, last);
 }
 
-// The whole screen: 25 rows of UTF-8 text, then 25 rows of attributes as two hex digits a cell.
+// The whole screen: 25 rows of UTF-8 text, then 25 rows of attributes as two hex digits a cell
+// (its golden files are compared as GoldenText::Utf8).
 inline std::string full_dump(const uint8_t* cells) {
     std::string s;
     for (int row = 1; row <= kScreenRows; ++row) s += utf8_row(cells, row) + "\n";
@@ -104,34 +103,5 @@ public:
 private:
     mutable Program program_;
 };
-
-// Compares a full dump with tests/golden/<name>.txt; KTAMRO_UPDATE_GOLDEN=1 rewrites the file
-// instead (only after the new screen has been reviewed).
-inline void expect_golden(const char* name, const std::string& dump) {
-    std::string path = std::string(KTAMRO_SOURCE_DIR) + "/tests/golden/" + name + ".txt";
-    if (const char* update = std::getenv("KTAMRO_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << dump;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden file " << path;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string want = ss.str();
-    if (want == dump) return;
-    std::istringstream w(want), g(dump);
-    std::string wl, gl;
-    for (int line = 1; w || g; ++line) {
-        wl.clear();
-        gl.clear();
-        std::getline(w, wl);
-        std::getline(g, gl);
-        if (wl != gl) {
-            ADD_FAILURE() << name << " differs at line " << line << "\n want: " << wl << "\n  got: " << gl;
-            return;
-        }
-    }
-    ADD_FAILURE() << name << " differs";
-}
 
 }  // namespace test

@@ -2,11 +2,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,19 +26,22 @@
 namespace test {
 
 // A fresh temporary directory, removed at the end; optionally the current directory meanwhile.
+// Throws std::runtime_error when it cannot make or enter a directory: a test must never go on
+// somewhere else.
 class TempDir {
 public:
     TempDir() {
         char tmpl[] = "/tmp/ktamro-test-XXXXXX";
-        path_ = mkdtemp(tmpl);
+        if (!mkdtemp(tmpl)) throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+        path_ = tmpl;
     }
     ~TempDir() {
         if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0) {
         }
-        std::string cmd = "chmod -R u+w '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
+        remove_tree(path_);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
     // Makes dir (relative to the temp dir) the current directory until the end of the test.
@@ -41,18 +50,33 @@ public:
         if (old_cwd_.empty() && getcwd(buf, sizeof buf)) old_cwd_ = buf;
         std::string dir = rel.empty() ? path_ : path_ + "/" + rel;
         mkdirs(dir);
-        if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
+        if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir + ": " + std::strerror(errno));
     }
-    // mkdir -p, without a shell (whose start fails in a current directory that was removed).
+    // mkdir -p, without a shell (whose start fails in a current directory that was removed);
+    // a directory it cannot make fails the test.
     static void mkdirs(const std::string& dir) {
-        for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-            std::string part = dir.substr(0, slash);
-            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) ADD_FAILURE() << "mkdir " << part;
-            if (slash == std::string::npos) break;
-        }
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) ADD_FAILURE() << "mkdir " << dir << ": " << ec.message();
     }
 
 private:
+    // Removes a tree a test may have made read-only: unlinking needs the owner's write (and
+    // search) permission on each directory, so the owner gets it back first.
+    static void remove_tree(const std::string& root) {
+        namespace fs = std::filesystem;
+        constexpr fs::perms owner = fs::perms::owner_all;
+        std::error_code ec;
+        fs::permissions(root, owner, fs::perm_options::add, ec);
+        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            if (it->is_directory(ec) && !it->is_symlink(ec))
+                fs::permissions(it->path(), owner, fs::perm_options::add, ec);
+            ec.clear();
+        }
+        fs::remove_all(root, ec);
+    }
+
     std::string path_;
     std::string old_cwd_;
 };
@@ -83,6 +107,16 @@ inline void put_dos(const std::string& path, const std::string& text) {
 inline bool file_exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+// The names in a directory, hidden ones included, sorted; empty when it cannot be read.
+inline std::vector<std::string> dir_entries(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Sets an environment variable for the life of the object.

@@ -132,8 +132,8 @@ int cprintf(const char* fmt, ...) {
     return n;
 }
 
-void screen_copy_out(uint8_t* buf) { text_screen().copy_out(buf); }
-void screen_copy_in(const uint8_t* buf) { text_screen().copy_in(buf); }
+void screen_copy_out(uint8_t (&buf)[kScreenBytes]) { text_screen().copy_out(buf); }
+void screen_copy_in(const uint8_t (&buf)[kScreenBytes]) { text_screen().copy_in(buf); }
 
 CursorState console_cursor() {
     return CursorState{con.win.left + con.col - 1, con.win.top + con.row - 1, con.shape};

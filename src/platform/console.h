@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/text_screen.h"
+
 // The 16 DOS colours, named as conio named them.
 enum DosColor {
     BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
@@ -52,9 +54,9 @@ void cputs(const char* s);
 // Formats like printf and writes the result with putch; output is cut at 1024 bytes.
 int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Whole-screen copies of the 4000 bytes of cells.
-void screen_copy_out(uint8_t* buf);
-void screen_copy_in(const uint8_t* buf);
+// Whole-screen copies of the 4000 bytes of cells, in video-memory order.
+void screen_copy_out(uint8_t (&buf)[kScreenBytes]);
+void screen_copy_in(const uint8_t (&buf)[kScreenBytes]);
 
 // For the display and for tests.
 CursorState console_cursor();

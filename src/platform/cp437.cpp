@@ -274,7 +274,7 @@ int unicode_to_cp437(char32_t cp) {
     return -1;
 }
 
-size_t cp437_to_utf8(uint8_t byte, char* out) {
+size_t cp437_to_utf8(uint8_t byte, char (&out)[kCp437Utf8Max]) {
     char32_t cp = kCp437[byte];
     if (cp < 0x80) {
         out[0] = static_cast<char>(cp);

@@ -12,5 +12,8 @@ char32_t cp437_to_unicode(uint8_t byte);
 // must not read as Enter), so only bytes 128 to 255 come from non-ASCII code points.
 int unicode_to_cp437(char32_t cp);
 
-// Writes the UTF-8 form of the byte's glyph into out (room for 3 bytes); returns its length.
-size_t cp437_to_utf8(uint8_t byte, char* out);
+// The longest UTF-8 form of a glyph: every one lies in the Basic Multilingual Plane.
+constexpr size_t kCp437Utf8Max = 3;
+
+// Writes the UTF-8 form of the byte's glyph into out (no terminator); returns its length.
+size_t cp437_to_utf8(uint8_t byte, char (&out)[kCp437Utf8Max]);

@@ -34,3 +34,5 @@ void check_signals() {
         end_run(1);
     }
 }
+
+void signals_reset() { caught = 0; }

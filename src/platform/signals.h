@@ -9,3 +9,6 @@ int pending_signal();
 void note_interrupt();
 // Ends the run with status 1 when a signal is pending.
 void check_signals();
+// Forgets a caught signal not yet acted on, so a new run in the same process (a test, a fuzz
+// input) does not end at its first key wait. The handlers stay installed.
+void signals_reset();

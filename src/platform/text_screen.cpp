@@ -1,19 +1,21 @@
 // The text screen's data operations.
 #include "platform/text_screen.h"
 
-void TextScreen::copy_out(uint8_t* buf) const {
+void TextScreen::copy_out(uint8_t (&buf)[kScreenBytes]) const {
+    uint8_t* out = buf;
     for (int row = 0; row < kScreenRows; ++row)
         for (int col = 0; col < kScreenCols; ++col) {
-            *buf++ = cells_[row][col].ch;
-            *buf++ = cells_[row][col].attr;
+            *out++ = cells_[row][col].ch;
+            *out++ = cells_[row][col].attr;
         }
 }
 
-void TextScreen::copy_in(const uint8_t* buf) {
+void TextScreen::copy_in(const uint8_t (&buf)[kScreenBytes]) {
+    const uint8_t* in = buf;
     for (int row = 0; row < kScreenRows; ++row)
         for (int col = 0; col < kScreenCols; ++col) {
-            cells_[row][col].ch = *buf++;
-            cells_[row][col].attr = *buf++;
+            cells_[row][col].ch = *in++;
+            cells_[row][col].attr = *in++;
         }
 }
 

@@ -19,8 +19,8 @@ public:
     const Cell& at(int col, int row) const { return cells_[row - 1][col - 1]; }
 
     // Copies the 4000 bytes out into buf / in from buf.
-    void copy_out(uint8_t* buf) const;
-    void copy_in(const uint8_t* buf);
+    void copy_out(uint8_t (&buf)[kScreenBytes]) const;
+    void copy_in(const uint8_t (&buf)[kScreenBytes]);
 
     // Scrolls the rectangle [left..right] x [top..bottom] up one row, filling the last with blanks of attr.
     void scroll_up(int left, int top, int right, int bottom, uint8_t attr);

@@ -1,12 +1,15 @@
 // Runs the built ktamro binary with piped keys, as a reader or a script would.
 #pragma once
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "golden.h"
 #include "test_support.h"
 
 namespace test {
@@ -52,27 +55,15 @@ inline RunResult run_ktamro(const std::string& cwd, const std::vector<std::strin
     return r;
 }
 
-// Copies an example tree (a folder under examples/) into dir.
+// Copies an example tree (a folder under examples/) into dir, as `cp -r examples/<name>/. dir`.
 inline void copy_example(const std::string& name, const std::string& dir) {
-    std::string cmd = std::string("cp -r '") + KTAMRO_SOURCE_DIR + "/examples/" + name + "/.' '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-}
-
-// Compares bytes with the golden file tests/golden/<name>; KTAMRO_GENERATE=1 rewrites it.
-inline void expect_golden(const std::string& name, const std::string& bytes) {
-    std::string path = std::string(KTAMRO_SOURCE_DIR) + "/tests/golden/" + name;
-    if (const char* gen = std::getenv("KTAMRO_GENERATE"); gen && std::string(gen) == "1") {
-        write_file(path, bytes);
-        return;
-    }
-    ASSERT_TRUE(file_exists(path)) << "no golden file " << path << " (run with KTAMRO_GENERATE=1)";
-    std::string want = read_file(path);
-    if (want != bytes) {
-        std::string got_path = path + ".got";
-        write_file(got_path, bytes);
-        std::string diff = "diff <(iconv -f CP437 -t UTF-8 '" + path + "') <(iconv -f CP437 -t UTF-8 '" + got_path + "')";
-        ADD_FAILURE() << name << " differs from its golden file; got " << got_path << "\n  see: " << diff;
-    }
+    namespace fs = std::filesystem;
+    std::string from = std::string(KTAMRO_SOURCE_DIR) + "/examples/" + name;
+    std::error_code ec;
+    constexpr auto like_cp_r =
+        fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks;
+    fs::copy(from, dir, like_cp_r, ec);
+    if (ec) ADD_FAILURE() << "copy " << from << " to " << dir << ": " << ec.message();
 }
 
 }  // namespace test

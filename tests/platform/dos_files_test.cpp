@@ -1,7 +1,9 @@
 // DOS paths on the host, text-mode files, atomic replies and wildcard searches.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "platform/dosfile.h"
 #include "platform/dosfind.h"
@@ -104,7 +106,7 @@ TEST_F(DosFileTest, DiscardedWriteLeavesTheOldFileAndNoTemporary) {
     dos_fputs("new\n", *f);
     f.reset();  // dropped without dos_fclose: discarded
     EXPECT_EQ(read_file(tmp / "r.txt"), "old");
-    EXPECT_EQ(std::system(("test $(ls -A '" + tmp.path() + "' | wc -l) -eq 1").c_str()), 0);
+    EXPECT_EQ(test::dir_entries(tmp.path()), std::vector<std::string>{"r.txt"}) << "a temporary file was left";
 }
 
 TEST_F(DosFileTest, OpenRulesForUpdateReadOnlyAndDirectories) {

@@ -1,10 +1,12 @@
-// Keys: the plain read's zero-then-scan rule, piped keys, and the end of input.
+// Keys: the plain read's zero-then-scan rule, piped keys, the end of input and pending signals.
 #include "platform/keyboard.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <unistd.h>
 
+#include "platform/signals.h"
 #include "test_support.h"
 
 TEST(KeyboardTest, PlainReadGivesZeroThenTheScanCode) {
@@ -20,6 +22,19 @@ TEST(KeyboardTest, EndOfInputEndsTheRunWithStatusOne) {
     EXPECT_EQ(bios_read_key().ch, 'x');
     EXPECT_EQ(test::end_status([] { bios_read_key(); }), 1);
     EXPECT_EQ(take_stderr_reports(), "keyboard input ended\n");
+}
+
+TEST(KeyboardTest, APendingSignalEndsTheKeyWaitUntilTheSignalStateIsReset) {
+    test::Program program("xy");
+    note_interrupt();
+    EXPECT_EQ(pending_signal(), SIGINT);
+    EXPECT_EQ(test::end_status([] { bios_read_key(); }), 1);
+    EXPECT_EQ(take_stderr_reports(), "interrupted by signal 2\n");
+    EXPECT_EQ(pending_signal(), SIGINT) << "still pending: the run ended, nothing reset it";
+    signals_reset();
+    EXPECT_EQ(pending_signal(), 0);
+    EXPECT_EQ(bios_read_key().ch, 'x') << "the key is still there";
+    EXPECT_EQ(bios_read_key().ch, 'y');
 }
 
 TEST(KeyboardTest, PipedBytesAreKeysAndZeroMarksAnExtendedKey) {

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #include "test_support.h"
 
@@ -223,7 +224,6 @@ TEST(TerminalMenusTest, SignalsDuringTheMenusRestoreTheTerminalAndWriteNothing) 
         c.stop(run);
         EXPECT_EQ(run.finish(), 1);
         EXPECT_TRUE(same_modes(run.modes(), run.modes_before())) << "terminal modes not put back";
-        EXPECT_EQ(std::system(("test \"$(ls -A '" + (tmp / "work") + "')\" = MSG.TXT").c_str()), 0)
-            << "a file was written";
+        EXPECT_EQ(test::dir_entries(tmp / "work"), std::vector<std::string>{"MSG.TXT"}) << "a file was written";
     }
 }

@@ -185,7 +185,7 @@ TEST_F(MenusTest, PickListScreens) {
 
 TEST_F(MenusTest, FrameMenuOverTheOpeningScreen) {
     run("Q\r\r");
-    test::expect_golden("border_menu", test::full_dump(r->frame(1)));
+    test::expect_golden("border_menu.txt", test::full_dump(r->frame(1)), test::GoldenText::Utf8);
 }
 
 TEST_F(MenusTest, TheDriverGetsTheWholeScreenAndANormalCursor) {

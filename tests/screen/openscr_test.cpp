@@ -209,4 +209,6 @@ TEST_F(OpenscrTest, LeavesTheWholeScreenLightGrayAndANormalCursor) {
     EXPECT_TRUE(program.display().frames().empty()) << "no key was waited for";
 }
 
-TEST_F(OpenscrTest, WholeScreen) { test::expect_golden("opening_screen", test::full_dump(cells())); }
+TEST_F(OpenscrTest, WholeScreen) {
+    test::expect_golden("opening_screen.txt", test::full_dump(cells()), test::GoldenText::Utf8);
+}
