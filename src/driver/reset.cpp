@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
+#include "platform/signals.h"
 #include "screen/samples.h"
 
 void reset_for_new_run() {
@@ -12,6 +13,7 @@ void reset_for_new_run() {
     console_reset();
     keyboard_reset();
     samples_reset();
+    signals_reset();
     take_stderr_reports();
     take_stdout_reports();
 }
