@@ -59,7 +59,7 @@ TEST_F(MrTest, FieldsTakeTheirFixedWidthsAsTheyStand) {
         const char* addressor;
         const char* finitials;
     } cases[] = {
-        {"line feed inside the field stays", "From: SYSOP\nTo: X\n", "SYSOP\nTo: X\n-------\nbody", "SX>"},
+        {"a short field ends at its line end", "From: SYSOP\nTo: X\n", "SYSOP", "S>"},
         {"leading blanks removed", "From:    JOHN DOE                  \n", "JOHN DOE", "JD>"},
         {"two blanks: second initial is a blank", "From: JOHN  DOE                   \n", "JOHN  DOE", "J >"},
         {"26 characters at most", "From: ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\n", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "A>"},
