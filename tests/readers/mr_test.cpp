@@ -73,6 +73,21 @@ TEST_F(MrTest, FieldsTakeTheirFixedWidthsAsTheyStand) {
     }
 }
 
+// Fields shorter than their widths end at the end of their lines, in both variants; the
+// header sentence then reads "On 01-02-03 Al wrote to Bo".
+TEST_F(MrTest, ShortFieldsEndAtTheirLineEnds) {
+    const std::string text = "Date: 01-02-03\nFrom: Al\nTo: Bo\n-------\nHi there.\n";
+    for (const char* reader : {"", "MEGAREADER"}) {
+        SCOPED_TRACE(reader);
+        EXPECT_EQ(read(text, reader), -1);
+        EXPECT_STREQ(kt.msg_date, "01-02-03");
+        EXPECT_STREQ(kt.addressor, "Al");
+        EXPECT_STREQ(kt.addressee, "Bo");
+        EXPECT_STREQ(kt.finitials, "A>");
+        EXPECT_STREQ(kt.tinitials, "B");
+    }
+}
+
 TEST_F(MrTest, HeaderAreaIsTheFirst344Characters) {
     std::string text = std::string(340, 'x') + "From: LATE NAME\n-------\nbody\n";
     EXPECT_EQ(read(text), -1);
