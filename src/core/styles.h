@@ -49,3 +49,18 @@ struct Styles {
     FrameStyle frame = FrameStyle::Double;
     ShadowStyle shadow = ShadowStyle::None;
 };
+
+// The name a frame style or a shadow style goes by on the command line: "double-vertical",
+// "double-horizontal", "double", "single", "paper", "windows"; "light", "medium", "dark",
+// "block", "none".
+const char* frame_style_name(FrameStyle style);
+const char* shadow_style_name(ShadowStyle style);
+
+// The style a command-line word names: its number (as the menus count, from 0) or its name,
+// in any case. False, with style unchanged, for any other word (a number out of range too).
+bool frame_style_from_word(const char* word, FrameStyle& style);
+bool shadow_style_from_word(const char* word, ShadowStyle& style);
+
+// The shadow a frame is drawn with: the Windows frame takes at least the block shadow, so a
+// lighter one is raised to it; every other choice stays.
+ShadowStyle shadow_for_frame(FrameStyle frame, ShadowStyle shadow);

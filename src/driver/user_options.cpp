@@ -1,5 +1,5 @@
-// Options for people at a shell (--help, --version, --check); a reader's command line is
-// left alone, since no reader passes these.
+// Options for people at a shell (--help, --version, --check, --show) and the filter (--frame,
+// --shadow); a reader's command line is left alone, since no reader passes these.
 #include "driver/user_options.h"
 
 #include <cstdio>
@@ -8,7 +8,10 @@
 
 #include "driver/check.h"
 #include "driver/dispatch.h"
+#include "driver/filter.h"
 #include "driver/show.h"
+#include "driver/style_options.h"
+#include "platform/host_env.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ const char kHelpUsage[] =
     "Usage: ktamro MESSAGE-FILE [REPLY-FILE [EDITOR-SWITCH EXTRA]]\n"
     "       ktamro --check [ARGUMENTS...]\n"
     "       ktamro --show FILE\n"
+    "       ktamro --frame N --shadow M < TEXT\n"
     "       ktamro --help | --version\n"
     "\n"
     "Your mail reader starts ktamro where it would start your editor. ktamro reads\n"
@@ -43,6 +47,10 @@ const char kHelpArguments[] =
     "  --check    show what a run with these arguments would read and write, and why it\n"
     "             would fail; draws no screen and writes nothing\n"
     "  --show     print a reply (or any CP437 file) as UTF-8, box characters and all\n"
+    "  --frame N, --shadow M\n"
+    "             with standard input not a terminal: frame the text read from it and\n"
+    "             write it to standard output in the locale's charset (UTF-8 or CP437);\n"
+    "             N and M are a number or a name of the styles below\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -76,6 +84,8 @@ void print_help() {
     std::fputs(kHelpUsage, stdout);
     print_reader_names();
     std::fputs(kHelpArguments, stdout);
+    std::fputs("\n", stdout);
+    print_style_names();
 }
 
 // The options of the program's own; any other argument starting with "--" is a mistake, while
@@ -83,7 +93,28 @@ void print_help() {
 bool is_own_option(const char* arg) {
     for (const char* opt : {"--help", "--version", "--check", "--show"})
         if (std::strcmp(arg, opt) == 0) return true;
-    return false;
+    return is_style_option(arg);
+}
+
+// --frame and --shadow alone (no other argument) frame standard input when it is no terminal.
+bool handle_filter(int argc, char** argv, int& status) {
+    StyleOptions options;
+    if (!read_style_options(argc, argv, options)) {
+        status = 2;
+        return true;
+    }
+    if (!options.given) return false;
+    if (options.others > 0) {
+        std::fprintf(stderr, "ktamro: --frame and --shadow take no other argument\n%s", kUsageHint);
+        status = 2;
+    } else if (stdin_is_terminal()) {
+        std::fprintf(stderr, "ktamro: --frame and --shadow frame standard input; pipe the text in: "
+                             "printf 'Hello\\n' | ktamro --frame 1 --shadow 0\n");
+        status = 2;
+    } else {
+        status = run_filter(options.styles);
+    }
+    return true;
 }
 
 }  // namespace
@@ -120,5 +151,5 @@ bool handle_user_option(int argc, char** argv, int& status) {
         status = run_check(argc - 1, argv + 1);
         return true;
     }
-    return false;
+    return handle_filter(argc, argv, status);
 }

@@ -1,4 +1,5 @@
-// Options for people at a shell (--help, --version, --check); a reader never passes them.
+// Options for people at a shell (--help, --version, --check, --show, --frame, --shadow); a
+// reader never passes them.
 #pragma once
 
 // Handles argv[1] when it is one of the options, setting status; returns false otherwise.

@@ -1,0 +1,49 @@
+// Framed text in the locale's charset, for the e-mail programs and the filter: the header
+// sentence, the re-flowed text inside the frame with its shadow, and the whole e-mail reply.
+// Line ends are LF, and no line written here has a control character or a trailing blank.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+#include "compose/cells.h"
+#include "core/styles.h"
+
+// Receives the output bytes in order. A sink that cannot write keeps the failure to itself.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(const char* bytes, size_t n) = 0;
+};
+
+// The line above the frame. Texts are in the charset the reply is written in.
+struct Sentence {
+    std::string_view date;       // "01-03-24"; empty: no "On <date>" in front
+    std::string_view sender;     // who wrote the message; empty: no sentence at all
+    std::string_view recipient;  // empty: the sentence ends after "wrote"
+    std::string_view line;       // not empty: written instead of the sentence, word for word
+};
+
+// Writes "On 01-03-24 Dale Brook wrote to Nora Whitfield", "Dale Brook wrote to Nora
+// Whitfield" (no date) or "On 01-03-24 Dale Brook wrote" (no recipient), or the given line,
+// and a LF; nothing when there is neither a line nor a sender. Control characters become '?'
+// (a tab a blank); blanks around each part are dropped.
+void write_sentence(const Sentence& s, Charset cs, ByteSink& out);
+
+// Writes text (read in cs, re-flowed by reflow_text to the frame's inner width) inside the
+// frame of styles.frame with the shadow of styles.shadow, in the layout of the DOS readers'
+// replies: top edge, body lines, a closing blank line in the line frames, bottom edge with
+// the title, shadow row. The frame and shadow glyphs are the CP437 glyphs of that layout, in
+// cs. Each line ends in LF without the blanks at its end; a shadow row of blanks is left out.
+// The widest line, the top edge of a line frame and its shadow, takes 74 columns.
+void write_framed(std::string_view text, Styles styles, Charset cs, ByteSink& out);
+
+// An e-mail reply: what comes before the sentence, the sentence, the quote, what follows.
+struct EmailReply {
+    std::string_view lead;   // written first, byte for byte: the header block and what follows it
+    Sentence sentence;
+    std::string_view quote;  // the text framed
+    std::string_view tail;   // written last, byte for byte: what followed the quote in the draft
+};
+
+// Writes lead, the sentence, the framed quote, one empty line for the answer, then tail.
+void write_email_reply(const EmailReply& reply, Styles styles, Charset cs, ByteSink& out);

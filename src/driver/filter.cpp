@@ -1,0 +1,49 @@
+// The filter: standard input framed on standard output, for an editor's filter command or a
+// script. No screens, no configuration.
+#include "driver/filter.h"
+
+#include <cstdio>
+#include <string>
+
+#include "compose/textframe.h"
+#include "platform/host_env.h"
+
+namespace {
+
+// Standard output; a failed write is remembered and nothing more is written.
+class StdoutSink : public ByteSink {
+public:
+    void write(const char* bytes, size_t n) override {
+        if (ok_ && std::fwrite(bytes, 1, n, stdout) != n) ok_ = false;
+    }
+    bool finish() { return std::fflush(stdout) == 0 && ok_ && !std::ferror(stdout); }
+
+private:
+    bool ok_ = true;
+};
+
+// All of standard input; false when it cannot be read.
+bool read_stdin(std::string& text) {
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) text.append(chunk, n);
+    return !std::ferror(stdin);
+}
+
+}  // namespace
+
+int run_filter(Styles styles) {
+    std::string text;
+    if (!read_stdin(text)) {
+        std::fputs("ktamro: cannot read standard input\n", stderr);
+        return 1;
+    }
+    styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
+    StdoutSink out;
+    write_framed(text, styles, locale_is_utf8() ? Charset::Utf8 : Charset::Cp437, out);
+    if (!out.finish()) {
+        std::fputs("ktamro: cannot write standard output\n", stderr);
+        return 1;
+    }
+    return 0;
+}

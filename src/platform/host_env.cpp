@@ -1,0 +1,102 @@
+// The host's answers about the user and the run: locale charset, a terminal on standard
+// input, the user's name from the password file.
+#include "platform/host_env.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <langinfo.h>
+#include <unistd.h>
+
+namespace {
+
+// A locale name that says UTF-8 ("en_US.UTF-8", "C.utf8"), in any case.
+bool names_utf8(const char* name) {
+    for (const char* p = name; *p != '\0'; ++p) {
+        char word[6] = {};
+        for (size_t i = 0; i < 5 && p[i] != '\0'; ++i)
+            word[i] = (p[i] >= 'A' && p[i] <= 'Z') ? static_cast<char>(p[i] - 'A' + 'a') : p[i];
+        if (std::strncmp(word, "utf-8", 5) == 0 || std::strncmp(word, "utf8", 4) == 0) return true;
+    }
+    return false;
+}
+
+// The locale the environment chooses for LC_CTYPE, by the usual order.
+const char* ctype_locale_name() {
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v != nullptr && v[0] != '\0') return v;
+    }
+    return "C";
+}
+
+// Copies the len bytes at start into out, cut to cap - 1 bytes without splitting a UTF-8
+// character.
+void copy_name(const char* start, size_t len, char* out, size_t cap) {
+    if (len > cap - 1) {
+        len = cap - 1;
+        while (len > 0 && (static_cast<unsigned char>(start[len]) & 0xC0) == 0x80) --len;
+    }
+    std::memcpy(out, start, len);
+    out[len] = '\0';
+}
+
+// The n-th ':'-separated field of line (from 0), or nullptr; its length in len.
+const char* passwd_field(const char* line, int n, size_t& len) {
+    const char* p = line;
+    for (int i = 0; i < n; ++i) {
+        p = std::strchr(p, ':');
+        if (p == nullptr) return nullptr;
+        ++p;
+    }
+    len = std::strcspn(p, ":\n");
+    return p;
+}
+
+}  // namespace
+
+bool locale_is_utf8() {
+    char saved[256] = "C";
+    if (const char* now = std::setlocale(LC_CTYPE, nullptr); now && std::strlen(now) < sizeof saved)
+        std::strcpy(saved, now);
+    bool utf8 = false;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    else utf8 = names_utf8(ctype_locale_name());
+    std::setlocale(LC_CTYPE, saved);
+    return utf8;
+}
+
+bool stdin_is_terminal() { return isatty(STDIN_FILENO) == 1; }
+
+bool user_full_name(char* out, size_t cap) {
+    return user_full_name_from("/etc/passwd", static_cast<unsigned>(getuid()), out, cap);
+}
+
+bool user_full_name_from(const char* passwd_path, unsigned uid, char* out, size_t cap) {
+    if (cap == 0) return false;
+    out[0] = '\0';
+    std::FILE* f = std::fopen(passwd_path, "r");
+    if (f == nullptr) return false;
+    char line[1024];
+    char want[16];
+    std::snprintf(want, sizeof want, "%u", uid);
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strchr(line, '\n') == nullptr && !std::feof(f)) {
+            // A line longer than the buffer is no entry of ours: its rest must not pass for one.
+            int c;
+            while ((c = std::fgetc(f)) != EOF && c != '\n') {
+            }
+            continue;
+        }
+        size_t len = 0;
+        const char* id = passwd_field(line, 2, len);
+        if (id == nullptr || len != std::strlen(want) || std::strncmp(id, want, len) != 0) continue;
+        const char* gecos = passwd_field(line, 4, len);
+        if (gecos != nullptr) copy_name(gecos, std::strcspn(gecos, ",:\n"), out, cap);
+        break;
+    }
+    std::fclose(f);
+    return out[0] != '\0';
+}

@@ -1,0 +1,59 @@
+// The draft an e-mail program (mutt, neomutt, alpine, aerc) hands its editor: the header
+// block, what stands before the attribution, the attribution, the quote, and the rest.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+#include "readers/attribution.h"
+
+// Whether the draft holds a quote to frame.
+enum class DraftKind {
+    Reply,           // a quote, framed in the reply
+    NothingToFrame,  // a new letter, a forward, only a signature, a reply without the quote
+};
+
+// The parts of a draft. The views point into the draft that was read; in order they are
+// contiguous but for the attribution's line end, the blank lines after the attribution and
+// the quote itself: headers + lead is everything before the attribution, tail everything
+// after the quote.
+struct EmailDraft {
+    DraftKind kind = DraftKind::NothingToFrame;
+    std::string_view headers;      // the leading header block with its closing empty line, or empty
+    std::string_view lead;         // between the header block and the attribution, e.g. alpine's
+                                   // blank line or a signature on top; the whole rest of the draft
+                                   // after the header block when there is nothing to frame
+    std::string_view attribution;  // the attribution line, without its line end; empty for None
+    Attribution said;              // its form, date and sender
+    char recipient[kAttributionNameCap] = {};  // the name in From:, else the user's own; may be empty
+    std::string_view tail;         // everything after the quote, byte for byte
+    size_t quote_len = 0;          // bytes of the quote text in the caller's buffer
+    bool quote_cut = false;        // the quote did not fit the buffer and lost its last lines
+};
+
+// Reads a draft: UTF-8 bytes with LF line ends (a CR before a LF is ignored), of any length.
+//
+// - The header block (edit_headers) is the run of header lines ("Name: value", and folded
+//   lines starting with a blank or tab) up to the first empty line, when one of them is From:,
+//   To: or Subject:.
+// - The quote is the first run of lines that begin with '>'. The attribution is the last
+//   non-blank line before it, blank lines between allowed, and after the header block; it is
+//   read by read_attribution.
+// - The quote text goes into quote (cap bytes, terminator included): one level removed from
+//   each line ('>' and one optional blank); deeper markers stay. A line ending in a blank (a
+//   soft break of format=flowed) is joined to the next when that has the same quote depth. The
+//   sender's signature, from the first line that reads "-- " to the end of the quote, is left
+//   out, and so are empty lines at either end. Lines end in LF, the last one in none. A text
+//   longer than the buffer is cut after its last whole line that fits (after the last
+//   character that fits, for a single line), and quote_cut is set.
+// - The recipient is the display name of From: (its address when it has no name), else
+//   own_name (nullptr for none), cut to the buffer before a UTF-8 character that does not fit.
+// - With no quote, or a quote with nothing but blanks and the signature, the draft is
+//   NothingToFrame and quote is empty.
+// cap must be at least 1.
+EmailDraft read_email_draft(std::string_view draft, const char* own_name, char* quote, size_t cap);
+
+// The same, into a fixed array.
+template <size_t N>
+EmailDraft read_email_draft(std::string_view draft, const char* own_name, char (&quote)[N]) {
+    return read_email_draft(draft, own_name, quote, N);
+}

@@ -1,0 +1,333 @@
+// The e-mail draft reader: each host's forms of a reply, header blocks, flowed text, nested
+// quotes, signatures, names, and the drafts with nothing to frame; and the attribution line.
+#include "readers/email.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kMuttLine = "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Dale Brook wrote:\n";
+
+// The reply of a mutt user with edit_headers, as the header block starts it.
+constexpr const char* kHeaders =
+    "From: Nora Whitfield <nora@example.org>\n"
+    "To: Dale Brook <dale@example.com>\n"
+    "Cc: \n"
+    "Bcc: \n"
+    "Subject: Re: Garden club\n"
+    "Reply-To: \n"
+    "In-Reply-To: <20240103140500.GA1@example.com>\n"
+    "\n";
+
+// Dale's message as mutt quotes it, nested quote, signature and all.
+constexpr const char* kMuttQuote =
+    "> Hello Nora,\n"
+    "> \n"
+    "> Thanks for the note about the garden club meeting. I will bring the seed\n"
+    "> catalogues.\n"
+    "> > Could you also bring the folding table?\n"
+    "> >> Deeper still.\n"
+    "> \n"
+    "> -- \n"
+    "> Dale Brook\n"
+    "> Garden club secretary\n";
+
+constexpr const char* kMuttQuoteText =
+    "Hello Nora,\n"
+    "\n"
+    "Thanks for the note about the garden club meeting. I will bring the seed\n"
+    "catalogues.\n"
+    "> Could you also bring the folding table?\n"
+    ">> Deeper still.";
+
+constexpr const char* kOwnSignature = "\n-- \nNora Whitfield\n";
+
+struct DraftCase {
+    const char* name;
+    std::string draft;
+    const char* own_name;  // the user's name from the password file, or nullptr
+    DraftKind kind;
+    std::string headers;
+    std::string lead;
+    std::string attribution;
+    AttributionForm form;
+    const char* date;
+    const char* sender;
+    const char* recipient;
+    std::string quote;
+    std::string tail;
+};
+
+// Every case is read into a buffer as large as the other readers' text.
+void check(const DraftCase& c) {
+    SCOPED_TRACE(c.name);
+    char quote[6001];
+    const EmailDraft d = read_email_draft(c.draft, c.own_name, quote);
+    EXPECT_EQ(d.kind, c.kind);
+    EXPECT_EQ(std::string(d.headers), c.headers);
+    EXPECT_EQ(std::string(d.lead), c.lead);
+    EXPECT_EQ(std::string(d.attribution), c.attribution);
+    EXPECT_EQ(d.said.form, c.form);
+    EXPECT_STREQ(d.said.date, c.date);
+    EXPECT_STREQ(d.said.sender, c.sender);
+    EXPECT_STREQ(d.recipient, c.recipient);
+    EXPECT_EQ(std::string(quote), c.quote);
+    EXPECT_EQ(d.quote_len, c.quote.size());
+    EXPECT_FALSE(d.quote_cut);
+    EXPECT_EQ(std::string(d.tail), c.tail);
+    // Headers and lead are the draft's front, byte for byte; the tail is its end.
+    EXPECT_EQ(c.draft.compare(0, c.headers.size() + c.lead.size(), c.headers + c.lead), 0);
+    EXPECT_EQ(c.draft.compare(c.draft.size() - c.tail.size(), c.tail.size(), c.tail), 0);
+}
+
+TEST(EmailDraftTest, RepliesOfEachHost) {
+    const std::string mutt_line = std::string(kMuttLine).substr(0, std::string(kMuttLine).size() - 1);
+    const DraftCase cases[] = {
+        {"mutt, defaults", kMuttLine + std::string(kMuttQuote) + kOwnSignature, "Nora Whitfield", DraftKind::Reply,
+         "", "", mutt_line, AttributionForm::Mutt, "01-03-24", "Dale Brook", "Nora Whitfield", kMuttQuoteText,
+         kOwnSignature},
+        {"mutt, edit_headers: the recipient from From:, not the password file",
+         kHeaders + std::string(kMuttLine) + kMuttQuote + kOwnSignature, "root", DraftKind::Reply, kHeaders, "",
+         mutt_line, AttributionForm::Mutt, "01-03-24", "Dale Brook", "Nora Whitfield", kMuttQuoteText,
+         kOwnSignature},
+        {"mutt, no signature of either",
+         std::string(kMuttLine) + "> Hello Nora,\n> \n> See you.\n", nullptr, DraftKind::Reply, "", "", mutt_line,
+         AttributionForm::Mutt, "01-03-24", "Dale Brook", "", "Hello Nora,\n\nSee you.", ""},
+        {"mutt, text_flowed: soft breaks joined, also in the deeper quote",
+         std::string(kMuttLine) +
+             ">Thanks for the note about the garden club meeting. I will bring the \n"
+             ">seed catalogues.\n"
+             ">\n"
+             ">> Could you also bring the \n"
+             ">> folding table?\n"
+             ">> Hard break stays.\n"
+             ">-- \n"
+             ">Dale\n",
+         "Nora Whitfield", DraftKind::Reply, "", "", mutt_line, AttributionForm::Mutt, "01-03-24", "Dale Brook",
+         "Nora Whitfield",
+         "Thanks for the note about the garden club meeting. I will bring the seed catalogues.\n"
+         "\n"
+         "> Could you also bring the folding table?\n"
+         "> Hard break stays.",
+         ""},
+        {"mutt, sig_on_top: the user's signature stays in front",
+         "-- \nNora Whitfield\n\n" + std::string(kMuttLine) + "> Hello Nora,\n", nullptr, DraftKind::Reply, "",
+         "-- \nNora Whitfield\n\n", mutt_line, AttributionForm::Mutt, "01-03-24", "Dale Brook", "", "Hello Nora,",
+         ""},
+        {"alpine: blank line, attribution, blank line, compacted nested quotes",
+         "\nOn Mon, 1 Jan 2024, Dale Brook wrote:\n\n> Hello Nora,\n>\n>> Could you bring the table?\n> -- \n> Dale\n",
+         "Nora Whitfield", DraftKind::Reply, "", "\n", "On Mon, 1 Jan 2024, Dale Brook wrote:",
+         AttributionForm::Alpine, "01-01-24", "Dale Brook", "Nora Whitfield",
+         "Hello Nora,\n\n> Could you bring the table?", ""},
+        {"aerc", "On Mon Jan 1, 2024 at 10:00 AM UTC, Dale Brook wrote:\n> Hello Nora,\n> Happy new year.\n",
+         "Nora Whitfield", DraftKind::Reply, "", "", "On Mon Jan 1, 2024 at 10:00 AM UTC, Dale Brook wrote:",
+         AttributionForm::Aerc, "01-01-24", "Dale Brook", "Nora Whitfield", "Hello Nora,\nHappy new year.", ""},
+        {"a name holding a comma",
+         "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Brook, Dale wrote:\n> Hello\n", nullptr, DraftKind::Reply, "",
+         "", "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Brook, Dale wrote:", AttributionForm::Mutt, "01-03-24",
+         "Brook, Dale", "", "Hello", ""},
+        {"non-ASCII names and text",
+         "From: José Núñez <jose@example.es>\n\n"
+         "On Wed, Jan 03, 2024 at 09:05:00AM +0100, Zoë Ångström wrote:\n"
+         "> Grüße aus Köln, “heute” ✓ 日本語\n",
+         nullptr, DraftKind::Reply, "From: José Núñez <jose@example.es>\n\n", "",
+         "On Wed, Jan 03, 2024 at 09:05:00AM +0100, Zoë Ångström wrote:", AttributionForm::Mutt, "01-03-24",
+         "Zoë Ångström", "José Núñez", "Grüße aus Köln, “heute” ✓ 日本語", ""},
+        {"another line ending in wrote: stands for the sender",
+         "On Wed, Jan 3, 2024 at 9:05 AM Dale Brook <dale@example.com> wrote:\n\n> Hello\n", nullptr,
+         DraftKind::Reply, "", "", "On Wed, Jan 3, 2024 at 9:05 AM Dale Brook <dale@example.com> wrote:",
+         AttributionForm::Wrote, "", "On Wed, Jan 3, 2024 at 9:05 AM Dale Brook <dale@example.com>", "", "Hello",
+         ""},
+        {"an attribution that is not recognised is kept", "Dale Brook schrieb:\n> Hallo Nora\n", "Nora Whitfield",
+         DraftKind::Reply, "", "", "Dale Brook schrieb:", AttributionForm::Unrecognised, "", "", "Nora Whitfield",
+         "Hallo Nora", ""},
+        {"no attribution at all", "> Hello\n> there\n\nMy answer.\n", nullptr, DraftKind::Reply, "", "", "",
+         AttributionForm::None, "", "", "", "Hello\nthere", "\nMy answer.\n"},
+        {"a CR before each LF", "Dale Brook wrote:\r\n> Hello\r\n> \r\n> there\r\n", nullptr, DraftKind::Reply, "",
+         "", "Dale Brook wrote:", AttributionForm::Wrote, "", "Dale Brook", "", "Hello\n\nthere", ""},
+        {"empty quoted lines at either end go", std::string(kMuttLine) + "> \n>\n> Hello\n> \n> \n", nullptr,
+         DraftKind::Reply, "", "", mutt_line, AttributionForm::Mutt, "01-03-24", "Dale Brook", "", "Hello", ""},
+        {"a line that only looks like a header starts no header block",
+         "Note: read this first\n\nDale Brook wrote:\n> Hello\n", nullptr, DraftKind::Reply, "",
+         "Note: read this first\n\n", "Dale Brook wrote:", AttributionForm::Wrote, "", "Dale Brook", "", "Hello",
+         ""},
+        {"folded header lines belong to the block",
+         "Subject: Re: a long\n subject line\nFrom: \"Whitfield, Nora\"\n <nora@example.org>\n\n> Hi\n", nullptr,
+         DraftKind::Reply, "Subject: Re: a long\n subject line\nFrom: \"Whitfield, Nora\"\n <nora@example.org>\n\n",
+         "", "", AttributionForm::None, "", "", "Whitfield, Nora", "Hi", ""},
+    };
+    for (const DraftCase& c : cases) check(c);
+}
+
+TEST(EmailDraftTest, QuoteMarkersAndSignature) {
+    const DraftCase cases[] = {
+        {"exactly one level goes: '>' and one blank",
+         "Dale wrote:\n> one\n>two\n>  indented\n> > deeper\n> >> deepest\n>>> compact\n", nullptr, DraftKind::Reply,
+         "", "", "Dale wrote:", AttributionForm::Wrote, "", "Dale", "",
+         "one\ntwo\n indented\n> deeper\n>> deepest\n>> compact", ""},
+        {"a > inside a line stays", "Dale wrote:\n> 3 > 2, and a->b\n", nullptr, DraftKind::Reply, "", "",
+         "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "3 > 2, and a->b", ""},
+        {"the signature is left out up to the end of the quote",
+         "Dale wrote:\n> text\n> -- \n> Dale\n> > not text either\n\nAnswer\n", nullptr, DraftKind::Reply, "", "",
+         "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "text", "\nAnswer\n"},
+        {"a signature inside a deeper quote stays", "Dale wrote:\n> text\n> > -- \n> > Old sig\n", nullptr,
+         DraftKind::Reply, "", "", "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "text\n> --\n> Old sig",
+         ""},
+        {"'--' without its blank is text", "Dale wrote:\n> text\n> --\n> more\n", nullptr, DraftKind::Reply, "", "",
+         "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "text\n--\nmore", ""},
+        {"only the first run of quoted lines is the quote",
+         "Dale wrote:\n> first\n\nMy answer\n> second\n", nullptr, DraftKind::Reply, "", "", "Dale wrote:",
+         AttributionForm::Wrote, "", "Dale", "", "first", "\nMy answer\n> second\n"},
+        {"trailing blanks go, a soft break before a deeper line is no join",
+         "Dale wrote:\n> text   \n> > deeper\n", nullptr, DraftKind::Reply, "", "", "Dale wrote:",
+         AttributionForm::Wrote, "", "Dale", "", "text\n> deeper", ""},
+        {"the last line without a line feed", "Dale wrote:\n> end", nullptr, DraftKind::Reply, "", "",
+         "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "end", ""},
+    };
+    for (const DraftCase& c : cases) check(c);
+}
+
+TEST(EmailDraftTest, DraftsWithNothingToFrame) {
+    const std::string headers_only = "From: Nora Whitfield <nora@example.org>\nTo: \nSubject: \n\n";
+    const std::string forward =
+        "----- Forwarded message from Dale Brook <dale@example.com> -----\n\nDate: Wed, 3 Jan 2024\n\n"
+        "Hello Nora,\n\n----- End forwarded message -----\n";
+    const DraftCase cases[] = {
+        {"a new letter: an empty file", "", "Nora Whitfield", DraftKind::NothingToFrame, "", "", "",
+         AttributionForm::None, "", "", "Nora Whitfield", "", ""},
+        {"a new letter: only the signature", kOwnSignature, nullptr, DraftKind::NothingToFrame, "", kOwnSignature,
+         "", AttributionForm::None, "", "", "", "", ""},
+        {"a new letter with edit_headers", headers_only + kOwnSignature, nullptr, DraftKind::NothingToFrame,
+         headers_only, kOwnSignature, "", AttributionForm::None, "", "", "Nora Whitfield", "", ""},
+        {"a header block alone, no empty line after it", "To: dale@example.com\nSubject: hi", nullptr,
+         DraftKind::NothingToFrame, "To: dale@example.com\nSubject: hi", "", "", AttributionForm::None, "", "", "",
+         "", ""},
+        {"a forward", forward, nullptr, DraftKind::NothingToFrame, "", forward, "", AttributionForm::None, "", "", "",
+         "", ""},
+        {"include=no: a reply without the quote", kHeaders + std::string("\n-- \nNora\n"), nullptr,
+         DraftKind::NothingToFrame, kHeaders, "\n-- \nNora\n", "", AttributionForm::None, "", "", "Nora Whitfield",
+         "", ""},
+        {"a quote of nothing but blanks and the signature",
+         std::string(kMuttLine) + "> \n>\n> -- \n> Dale\n", nullptr, DraftKind::NothingToFrame, "",
+         std::string(kMuttLine) + "> \n>\n> -- \n> Dale\n", "", AttributionForm::None, "", "", "", "", ""},
+    };
+    for (const DraftCase& c : cases) check(c);
+}
+
+TEST(EmailDraftTest, RecipientFromTheFromHeader) {
+    struct Case {
+        const char* name;
+        const char* from;  // the From: line, or nullptr for none
+        const char* own_name;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"display name", "From: Nora Whitfield <nora@example.org>", "x", "Nora Whitfield"},
+        {"quoted display name with a comma and an escape", "From: \"Whitfield, \\\"Nora\\\"\" <nora@example.org>",
+         "x", "Whitfield, \"Nora\""},
+        {"address only", "From: nora@example.org", "x", "nora@example.org"},
+        {"address in angle brackets only", "From: <nora@example.org>", "x", "nora@example.org"},
+        {"name as a comment", "From: nora@example.org (Nora Whitfield)", "x", "Nora Whitfield"},
+        {"the first of two addresses", "From: Nora Whitfield <nora@example.org>, Dale <dale@example.com>", "x",
+         "Nora Whitfield"},
+        {"header name in another case", "FROM: Nora Whitfield <n@example.org>", "x", "Nora Whitfield"},
+        {"an empty From: takes the user's own name", "From: ", "Nora W", "Nora W"},
+        {"no From: takes the user's own name", nullptr, "Nora W", "Nora W"},
+        {"neither: no recipient", nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string draft = c.from ? std::string(c.from) + "\nSubject: Re: x\n\n" : "Subject: Re: x\n\n";
+        draft += "Dale wrote:\n> text\n";
+        char quote[64];
+        const EmailDraft d = read_email_draft(draft, c.own_name, quote);
+        EXPECT_STREQ(d.recipient, c.want);
+        EXPECT_STREQ(quote, "text");
+    }
+}
+
+TEST(EmailDraftTest, LongNamesAreCutAtACharacterBoundary) {
+    std::string name;
+    while (name.size() < 400) name += "é";  // two bytes each
+    char quote[16];
+    const EmailDraft d = read_email_draft("From: " + name + " <x@example.org>\n\n" + name + " wrote:\n> t\n", nullptr, quote);
+    EXPECT_EQ(std::string(d.recipient), name.substr(0, kAttributionNameCap - 1 - (kAttributionNameCap - 1) % 2));
+    EXPECT_EQ(std::string(d.said.sender), std::string(d.recipient));
+}
+
+// A quote longer than the buffer is cut after its last whole line; one line alone after its
+// last whole character.
+TEST(EmailDraftTest, LongQuotesAreCutToTheBuffer) {
+    std::string draft = "Dale wrote:\n";
+    std::string all;
+    for (int i = 0; i < 2000; ++i) {
+        draft += "> line " + std::to_string(i) + "\n";
+        all += (i ? "\nline " : "line ") + std::to_string(i);
+    }
+    draft += kOwnSignature;
+    const std::string want = all.substr(0, all.rfind('\n', 6000));  // the whole lines within 6000 bytes
+    char quote[6001];
+    EmailDraft d = read_email_draft(draft, nullptr, quote);
+    EXPECT_EQ(d.kind, DraftKind::Reply);
+    EXPECT_TRUE(d.quote_cut);
+    EXPECT_EQ(std::string(quote), want);
+    EXPECT_EQ(d.quote_len, want.size());
+    EXPECT_EQ(std::string(d.tail), kOwnSignature);  // the rest of the draft is still all there
+
+    char small[8];
+    d = read_email_draft("> aéééé\n", nullptr, small);  // 'a' and two bytes each: 7 bytes fit only "aééé"
+    EXPECT_TRUE(d.quote_cut);
+    EXPECT_STREQ(small, "a\xC3\xA9\xC3\xA9\xC3\xA9");
+}
+
+TEST(AttributionTest, DateFirstThenTheSender) {
+    struct Case {
+        const char* name;
+        const char* line;
+        AttributionForm form;
+        const char* date;
+        const char* sender;
+    };
+    const Case cases[] = {
+        {"mutt", "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Dale Brook wrote:", AttributionForm::Mutt, "01-03-24",
+         "Dale Brook"},
+        {"mutt, PM and a zone name", "On Sun, Dec 31, 1999 at 11:59:59PM EST, Dale Brook wrote:",
+         AttributionForm::Mutt, "12-31-99", "Dale Brook"},
+        {"alpine", "On Mon, 1 Jan 2024, Dale Brook wrote:", AttributionForm::Alpine, "01-01-24", "Dale Brook"},
+        {"alpine with a time", "On Wed, 3 Jan 2024 09:05:00 +0100, Dale Brook wrote:", AttributionForm::Alpine,
+         "01-03-24", "Dale Brook"},
+        {"aerc", "On Mon Jan 1, 2024 at 10:00 AM UTC, Dale Brook wrote:", AttributionForm::Aerc, "01-01-24",
+         "Dale Brook"},
+        {"full month and weekday names, any case", "On wednesday, JANUARY 3, 2024, Dale Brook wrote:",
+         AttributionForm::Mutt, "01-03-24", "Dale Brook"},
+        {"no weekday, two-digit year", "On Feb 29, 96, Dale Brook wrote:", AttributionForm::Mutt, "02-29-96",
+         "Dale Brook"},
+        {"a comma in the name", "On Mon, 1 Jan 2024, Brook, Dale wrote:", AttributionForm::Alpine, "01-01-24",
+         "Brook, Dale"},
+        {"blanks and a CR at the end", "On Mon, 1 Jan 2024, Dale Brook wrote:  \r", AttributionForm::Alpine,
+         "01-01-24", "Dale Brook"},
+        {"an e-mail address for a name", "On Mon, 1 Jan 2024, dale@example.com wrote:", AttributionForm::Alpine,
+         "01-01-24", "dale@example.com"},
+        {"day 32 is no date", "On Mon, 32 Jan 2024, Dale Brook wrote:", AttributionForm::Wrote, "",
+         "On Mon, 32 Jan 2024, Dale Brook"},
+        {"a month of another language", "On Mo, 1 Januar 2024, Dale Brook wrote:", AttributionForm::Wrote, "",
+         "On Mo, 1 Januar 2024, Dale Brook"},
+        {"a three-digit year is no year", "On Jan 3, 202, Dale wrote:", AttributionForm::Wrote, "",
+         "On Jan 3, 202, Dale"},
+        {"no name after the date", "On Mon, 1 Jan 2024, wrote:", AttributionForm::Wrote, "", "On Mon, 1 Jan 2024,"},
+        {"just wrote:", "wrote:", AttributionForm::Unrecognised, "", ""},
+        {"another language", "Am 01.01.2024 schrieb Dale Brook:", AttributionForm::Unrecognised, "", ""},
+        {"an empty line", "   ", AttributionForm::None, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Attribution a = read_attribution(c.line);
+        EXPECT_EQ(a.form, c.form);
+        EXPECT_STREQ(a.date, c.date);
+        EXPECT_STREQ(a.sender, c.sender);
+    }
+}
+
+}  // namespace
