@@ -14,7 +14,7 @@ char32_t made_safe(char32_t ch) {
 
 }  // namespace
 
-Cell read_cell(std::string_view text, size_t& at, Charset cs) {
+TextCell read_cell(std::string_view text, size_t& at, Charset cs) {
     if (cs == Charset::Cp437) {
         const auto byte = static_cast<unsigned char>(text[at++]);
         // Bytes above 127 are CP437 characters; only the ASCII controls are controls here.
@@ -27,12 +27,12 @@ Cell read_cell(std::string_view text, size_t& at, Charset cs) {
     return {ch, static_cast<uint8_t>(display_width(ch))};
 }
 
-Cell glyph_cell(uint8_t byte, Charset cs) {
+TextCell glyph_cell(uint8_t byte, Charset cs) {
     if (cs == Charset::Cp437) return {byte, 1};
     return {cp437_to_unicode(byte), 1};
 }
 
-size_t cell_bytes(Cell cell, Charset cs, char (&out)[kCellBytesMax]) {
+size_t cell_bytes(TextCell cell, Charset cs, char (&out)[kCellBytesMax]) {
     if (cs == Charset::Cp437) {
         out[0] = static_cast<char>(cell.ch);
         return 1;

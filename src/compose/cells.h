@@ -12,12 +12,12 @@ enum class Charset {
 };
 
 // One character: a code point (Utf8) or a CP437 byte (Cp437), and the columns it takes.
-struct Cell {
+struct TextCell {
     char32_t ch;
     uint8_t width;
 };
 
-constexpr Cell kBlankCell{U' ', 1};
+constexpr TextCell kBlankTextCell{U' ', 1};
 
 // The longest byte form of one cell.
 constexpr size_t kCellBytesMax = 4;
@@ -25,10 +25,10 @@ constexpr size_t kCellBytesMax = 4;
 // Reads the next character of text from at (moving at past it) as a cell. Control characters
 // never come out: a tab is a blank, and every other one (C0, DEL, C1, bidirectional controls)
 // is '?'. In Utf8 a byte that starts no valid sequence reads as U+FFFD. at < text.size().
-Cell read_cell(std::string_view text, size_t& at, Charset cs);
+TextCell read_cell(std::string_view text, size_t& at, Charset cs);
 
 // The cell of a CP437 glyph byte (a frame or shadow character), in the charset's repertoire.
-Cell glyph_cell(uint8_t byte, Charset cs);
+TextCell glyph_cell(uint8_t byte, Charset cs);
 
 // Writes the bytes of cell into out; returns how many.
-size_t cell_bytes(Cell cell, Charset cs, char (&out)[kCellBytesMax]);
+size_t cell_bytes(TextCell cell, Charset cs, char (&out)[kCellBytesMax]);

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool is_blank(Cell c) { return c.ch == U' '; }
+bool is_blank(TextCell c) { return c.ch == U' '; }
 
 // The markers at the front of a deeper-quoted line, repeated on its further lines.
 constexpr int kPrefixCells = kReflowMaxWidth / 2;
@@ -26,12 +26,12 @@ public:
     void finish() { end_paragraph(); }
 
 private:
-    void add(Cell c);
+    void add(TextCell c);
     void wrap();
     void start_line();
     void emit();
     void end_paragraph();
-    void push(Cell c) {
+    void push(TextCell c) {
         line_.cells[line_.n++] = c;
         line_.cols += c.width;
     }
@@ -43,7 +43,7 @@ private:
     bool continued_ = false;  // line_ is the rest of a broken line: no blank starts it
     int last_blank_ = -1;     // the cell of the last blank a line may break at, or -1
     int prefix_n_ = 0;        // cells of the markers that start each line of a kept line
-    Cell prefix_[kPrefixCells];
+    TextCell prefix_[kPrefixCells];
 };
 
 // Hands the line on without its trailing blanks.
@@ -64,12 +64,12 @@ void Flow::start_line() {
 // The line is full: out goes all before its last blank, and the word after the blank starts
 // the next line; without such a blank the line is cut here.
 void Flow::wrap() {
-    Cell rest[kLineCells];
+    TextCell rest[kLineCells];
     int rest_n = 0;
     if (last_blank_ >= 0) {
         rest_n = line_.n - last_blank_ - 1;
-        std::memcpy(rest, line_.cells + last_blank_ + 1, sizeof(Cell) * static_cast<size_t>(rest_n));
-        for (int i = 0; i < rest_n; ++i) line_.cols -= rest[i].width;
+        std::memcpy(rest, line_.cells + last_blank_ + 1, sizeof(TextCell) * static_cast<size_t>(rest_n));
+        for (int i = last_blank_; i < line_.n; ++i) line_.cols -= line_.cells[i].width;
         line_.n = last_blank_;
     }
     emit();
@@ -85,11 +85,12 @@ void Flow::wrap() {
     }
 }
 
-void Flow::add(Cell c) {
+void Flow::add(TextCell c) {
     if (is_blank(c)) {
         if (continued_ && line_.n == prefix_n_) return;  // no blank at the start of a line's rest
-        if (line_.cols + 1 > width_) {
-            wrap();  // the blank is where the line breaks
+        if (line_.cols + 1 > width_) {  // the line is full: it breaks at this blank
+            emit();
+            start_line();
             return;
         }
         // A blank after something of the line's own, not within its markers, is a break point.
@@ -121,7 +122,7 @@ void Flow::paragraph_line(std::string_view text, Charset cs) {
     size_t at = 0;
     if (in_paragraph_) {
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-        if (line_.n > 0 && !is_blank(line_.cells[line_.n - 1])) add(kBlankCell);
+        if (line_.n > 0 && !is_blank(line_.cells[line_.n - 1])) add(kBlankTextCell);
     }
     in_paragraph_ = true;
     while (at < text.size()) add(read_cell(text, at, cs));
@@ -131,7 +132,7 @@ void Flow::kept_line(std::string_view text, Charset cs) {
     end_paragraph();
     size_t at = 0;
     int markers_end = 0;  // cells of the markers and the blanks among them
-    while (at < text.size() && (text[at] == '>' || text[at] == ' ') && line_.n < kPrefixCells) {
+    while (at < text.size() && (text[at] == '>' || text[at] == ' ') && line_.n < kPrefixCells && line_.cols < width_) {
         push(read_cell(text, at, cs));
         if (!is_blank(line_.cells[line_.n - 1])) markers_end = line_.n;
     }
@@ -139,7 +140,7 @@ void Flow::kept_line(std::string_view text, Charset cs) {
     const int with_blank = markers_end < line_.n ? markers_end + 1 : markers_end;
     if (with_blank * 2 <= width_) {
         prefix_n_ = with_blank;
-        std::memcpy(prefix_, line_.cells, sizeof(Cell) * static_cast<size_t>(prefix_n_));
+        std::memcpy(prefix_, line_.cells, sizeof(TextCell) * static_cast<size_t>(prefix_n_));
     }
     while (at < text.size()) add(read_cell(text, at, cs));
     end_paragraph();

@@ -14,7 +14,7 @@ constexpr int kLineCells = 4 * kReflowMaxWidth;
 
 // One body line: at most the width in columns, no blank at its end.
 struct TextLine {
-    Cell cells[kLineCells];
+    TextCell cells[kLineCells];
     int n = 0;     // cells used
     int cols = 0;  // columns they take
 };

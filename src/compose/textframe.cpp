@@ -45,7 +45,7 @@ bool is_line_frame(FrameStyle style) { return style != FrameStyle::ComputerPaper
 
 // One output line in cells: the widest holds a full body line and its frame and shadow.
 struct OutLine {
-    Cell cells[kLineCells + 16];
+    TextCell cells[kLineCells + 16];
     int n = 0;
 };
 
@@ -58,7 +58,7 @@ struct Frame {
     ByteSink& out;
 };
 
-void put_cell(OutLine& line, Cell c) {
+void put_cell(OutLine& line, TextCell c) {
     if (line.n < static_cast<int>(sizeof line.cells / sizeof line.cells[0])) line.cells[line.n++] = c;
 }
 
@@ -127,7 +127,7 @@ private:
         if (f_.style == FrameStyle::ComputerPaper) put_glyphs(line, f_, kPaperSide);
         else put_glyph(line, f_, f_.set.vertical);
         for (int i = 0; i < text.n; ++i) put_cell(line, text.cells[i]);
-        for (int col = text.cols; col < inner_width(f_.style); ++col) put_cell(line, kBlankCell);
+        for (int col = text.cols; col < inner_width(f_.style); ++col) put_cell(line, kBlankTextCell);
         if (f_.style == FrameStyle::ComputerPaper) put_glyphs(line, f_, kPaperSide);
         else if (f_.style == FrameStyle::Windows) put_glyph(line, f_, countdown == kThumbCountdown ? kDark : kLight);
         else put_glyph(line, f_, f_.set.vertical);

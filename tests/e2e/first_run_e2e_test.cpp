@@ -34,7 +34,7 @@ TEST(FirstRunE2E, ArgumentsThatLookLikeOptions) {
         std::string err;
     } cases[] = {
         {"unknown long option", {"--bogus"}, 2, "ktamro: unknown option --bogus\n" + std::string(kHint)},
-        {"after a file name", {"MSG.TXT", "--frame=2"}, 2, "ktamro: unknown option --frame=2\n" + std::string(kHint)},
+        {"after a file name", {"MSG.TXT", "--frames=2"}, 2, "ktamro: unknown option --frames=2\n" + std::string(kHint)},
         {"after --check", {"--check", "--x"}, 2, "ktamro: unknown option --x\n" + std::string(kHint)},
         {"--show without a file", {"--show"}, 2, "ktamro: --show takes one file\n" + std::string(kHint)},
         // One dash or a slash can be a DOS file name or switch: a run, which finds no KTAMRO.CFG.

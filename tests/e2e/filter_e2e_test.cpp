@@ -1,0 +1,144 @@
+// ktamro --frame N --shadow M as a filter: text on standard input, the framed text on
+// standard output in the locale's charset; wrong styles and wrong use end with status 2.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "e2e/run_binary.h"
+
+using test::run_ktamro;
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> kUtf8 = {{"LC_ALL", "C.UTF-8"}};
+
+std::string rep(int n, const std::string& s) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST(FilterE2E, FramesStandardInput) {
+    const std::string title = "[ K-Tamro v2.2 ]";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"by numbers, in UTF-8", {"--frame", "1", "--shadow", "0"}, kUtf8,
+         "╒" + rep(71, "═") + "╕\n" + "│Hello Nora, the table fits." + rep(44, " ") + "│░\n" + "│" + rep(71, " ") +
+             "│░\n" + "│Dale" + rep(67, " ") + "│░\n" + "│" + rep(71, " ") + "│░\n" + "╘" + rep(54, "═") + title +
+             "═╛░\n" + "  " + rep(71, "░") + "\n"},
+        {"by names, with '=': the Windows frame raises a light shadow to the block",
+         {"--frame=windows", "--shadow=light"}, kUtf8,
+         "╔══[■]" + rep(60, "═") + "[↕]══╗\n" + "║Hello Nora, the table fits." + rep(43, " ") + "░█\n" + "║" +
+             rep(70, " ") + "░█\n" + "║Dale" + rep(66, " ") + "░█\n" + "╚══" + rep(45, "░") + "█░░░░" + title +
+             "══╝█\n" + "  " + rep(71, "▀") + "\n"},
+        {"only a frame: no shadow", {"--frame", "single"}, kUtf8,
+         "┌" + rep(71, "─") + "┐\n" + "│Hello Nora, the table fits." + rep(44, " ") + "│\n" + "│" + rep(71, " ") +
+             "│\n" + "│Dale" + rep(67, " ") + "│\n" + "│" + rep(71, " ") + "│\n" + "└" + rep(54, "─") + title +
+             "─┘\n"},
+        {"a locale that is not UTF-8: CP437", {"--frame", "3", "--shadow", "none"}, {{"LC_ALL", "C"}},
+         "\xDA" + std::string(71, '\xC4') + "\xBF\n" + "\xB3Hello Nora, the table fits." + std::string(44, ' ') +
+             "\xB3\n" + "\xB3" + std::string(71, ' ') + "\xB3\n" + "\xB3" "Dale" + std::string(67, ' ') + "\xB3\n" +
+             "\xB3" + std::string(71, ' ') + "\xB3\n" + "\xC0" + std::string(54, '\xC4') + title + "\xC4\xD9\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = run_ktamro("/", c.args, "Hello Nora,\nthe table fits.\n\nDale\n", c.env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.want);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// A text of any length comes out whole: nothing is cut.
+TEST(FilterE2E, LongTextIsFramedWhole) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "word" + std::to_string(i) + (i % 11 == 10 ? "\n" : " ");
+    auto r = run_ktamro("/", {"--frame", "2"}, text, kUtf8);
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t words = 0;
+    for (size_t at = r.out.find("word"); at != std::string::npos; at = r.out.find("word", at + 1)) ++words;
+    EXPECT_EQ(words, 3000u);
+    EXPECT_NE(r.out.find("word2999"), std::string::npos);
+}
+
+TEST(FilterE2E, WrongStylesAndWrongUseEndWithStatus2) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* err;  // how standard error starts
+        size_t lines;     // the lines it holds
+    };
+    const Case cases[] = {
+        {"frame out of range", {"--frame", "9", "--shadow", "0"}, "ktamro: --frame 9: no such frame style; give 0 to 5",
+         1},
+        {"shadow out of range", {"--frame", "1", "--shadow", "5"},
+         "ktamro: --shadow 5: no such shadow style; give 0 to 4", 1},
+        {"an unknown name", {"--frame=round"}, "ktamro: --frame round: no such frame style", 1},
+        {"no value", {"--shadow"}, "ktamro: --shadow needs a shadow style", 1},
+        {"a file as well: the usage hint follows", {"--frame", "1", "MESSAGE.TXT"},
+         "ktamro: --frame and --shadow take no other argument", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = run_ktamro("/", c.args, "text\n", kUtf8);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_EQ(static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n')), c.lines) << r.err;
+        EXPECT_EQ(r.err.back(), '\n');
+    }
+}
+
+// With a terminal on standard input there is no text to read: a one-line hint, status 2.
+TEST(FilterE2E, TerminalOnStandardInputIsRefused) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    test::TempDir io;
+    const std::string err_path = io / "err";
+    const char* slave_name = ptsname(master);
+    ASSERT_NE(slave_name, nullptr);
+    const std::string slave(slave_name);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open(slave.c_str(), O_RDWR);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(err, 2);
+        execl(KTAMRO_BINARY, KTAMRO_BINARY, "--frame", "1", "--shadow", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(ws));
+    EXPECT_EQ(WEXITSTATUS(ws), 2);
+    const std::string err = test::read_file(err_path);
+    EXPECT_EQ(err.rfind("ktamro: --frame and --shadow frame standard input; pipe the text in", 0), 0u) << err;
+}
+
+TEST(FilterE2E, HelpListsTheStyles) {
+    auto r = run_ktamro("/", {"--help"}, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("ktamro --frame N --shadow M < TEXT"), std::string::npos);
+    EXPECT_NE(r.out.find("Frame styles (--frame): 0 double-vertical 1 double-horizontal 2 double 3 single 4 paper "
+                         "5 windows\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Shadow styles (--shadow): 0 light 1 medium 2 dark 3 block 4 none\n"), std::string::npos);
+}
+
+}  // namespace
