@@ -28,6 +28,9 @@ void run_bw(const uint8_t* data, size_t size);
 // byte 2 the lengths of the recipient's initials (low nibble) and the quote string (high),
 // byte 3 flags (bit 0: Blue Wave header), then the initials, the quote string and the text.
 void run_writer(const uint8_t* data, size_t size);
+// An e-mail draft, read and written back as the framed reply: byte 0 the frame style, byte 1
+// the shadow style, byte 2 bit 0 the charset (UTF-8, else CP437); the rest is the draft.
+void run_email(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name;  // fuzzer fuzz_<name>, regressions in fuzz/regressions/<name>/

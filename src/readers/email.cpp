@@ -197,19 +197,16 @@ struct QuoteOut {
     void put(std::string_view bytes) {
         if (cut) return;
         const size_t room = cap - 1 - len;
-        if (bytes.size() <= room) {
-            std::memcpy(buf + len, bytes.data(), bytes.size());
-            len += bytes.size();
-            return;
+        if (bytes.size() > room) {
+            cut = true;
+            if (line_start > 0) {
+                len = line_start;  // the line that does not fit goes as a whole
+                return;
+            }
+            bytes = bytes.substr(0, utf8_cut(bytes, room));
         }
-        cut = true;
-        if (line_start > 0) {
-            len = line_start;  // the line that does not fit goes as a whole
-            return;
-        }
-        const size_t n = utf8_cut(bytes, room);
-        std::memcpy(buf + len, bytes.data(), n);
-        len += n;
+        // A zero byte would end the text early: it is shown as '?', as controls are.
+        for (char c : bytes) buf[len++] = c == '\0' ? '?' : c;
     }
     void new_line() {
         if (cut) return;

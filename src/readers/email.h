@@ -42,7 +42,8 @@ struct EmailDraft {
 //   each line ('>' and one optional blank); deeper markers stay. A line ending in a blank (a
 //   soft break of format=flowed) is joined to the next when that has the same quote depth. The
 //   sender's signature, from the first line that reads "-- " to the end of the quote, is left
-//   out, and so are empty lines at either end. Lines end in LF, the last one in none. A text
+//   out, and so are empty lines at either end. Lines end in LF, the last one in none; a zero
+//   byte becomes '?', so the text is a string of quote_len characters. A text
 //   longer than the buffer is cut after its last whole line that fits (after the last
 //   character that fits, for a single line), and quote_cut is set.
 // - The recipient is the display name of From: (its address when it has no name), else

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "test_support.h"
+
 namespace {
 
 constexpr const char* kMuttLine = "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Dale Brook wrote:\n";
@@ -185,6 +187,8 @@ TEST(EmailDraftTest, QuoteMarkersAndSignature) {
          AttributionForm::Wrote, "", "Dale", "", "text\n> deeper", ""},
         {"the last line without a line feed", "Dale wrote:\n> end", nullptr, DraftKind::Reply, "", "",
          "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "end", ""},
+        {"a zero byte does not end the quote", std::string("Dale wrote:\n> a\0b\n> c\n", 22), nullptr,
+         DraftKind::Reply, "", "", "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "a?b\nc", ""},
     };
     for (const DraftCase& c : cases) check(c);
 }
@@ -280,6 +284,56 @@ TEST(EmailDraftTest, LongQuotesAreCutToTheBuffer) {
     d = read_email_draft("> aéééé\n", nullptr, small);  // 'a' and two bytes each: 7 bytes fit only "aééé"
     EXPECT_TRUE(d.quote_cut);
     EXPECT_STREQ(small, "a\xC3\xA9\xC3\xA9\xC3\xA9");
+}
+
+// Drafts as neomutt 20220429 wrote them for a reply (tests/readers/drafts/): the defaults,
+// edit_headers, text_flowed and sig_on_top. The quote reads the same in all four.
+TEST(EmailDraftTest, DraftsNeomuttWrote) {
+    const std::string quote_text =
+        "Hello Nora,\n"
+        "\n"
+        "Thanks for the note about the garden club meeting. I will bring the seed\n"
+        "catalogues and the list of plants we talked about, so that everyone can\n"
+        "pick what they want for the spring beds. Grüße, “Zoë” ✓\n"
+        "\n"
+        "> Could you also bring the folding table?\n"
+        ">> And the chairs?\n"
+        "\n"
+        "Yes, the table fits in the car.";
+    const std::string headers =
+        "From: Nora Whitfield <nora@example.org>\nTo: Dale Brook <dale@example.com>\nCc:\nBcc:\n"
+        "Subject: Re: Garden club\nReply-To:\nIn-Reply-To: <1@example.com>\n\n";
+    const std::string signature = "\n-- \nNora Whitfield\n";
+    struct Case {
+        const char* file;
+        std::string headers;
+        std::string lead;
+        const char* recipient;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"neomutt-default.txt", "", "", "", signature},
+        {"neomutt-headers.txt", headers, "", "Nora Whitfield", signature},
+        {"neomutt-flowed.txt", "", "", "", signature},
+        {"neomutt-sigtop.txt", "", signature, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string draft = test::read_file(std::string(KTAMRO_SOURCE_DIR) + "/tests/readers/drafts/" + c.file);
+        ASSERT_FALSE(draft.empty());
+        char quote[6001];
+        const EmailDraft d = read_email_draft(draft, nullptr, quote);
+        EXPECT_EQ(d.kind, DraftKind::Reply);
+        EXPECT_EQ(std::string(d.headers), c.headers);
+        EXPECT_EQ(std::string(d.lead), c.lead);
+        EXPECT_EQ(std::string(d.attribution), "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Dale Brook wrote:");
+        EXPECT_EQ(d.said.form, AttributionForm::Mutt);
+        EXPECT_STREQ(d.said.date, "01-03-24");
+        EXPECT_STREQ(d.said.sender, "Dale Brook");
+        EXPECT_STREQ(d.recipient, c.recipient);
+        EXPECT_EQ(std::string(quote), quote_text);
+        EXPECT_EQ(std::string(d.tail), c.tail);
+    }
 }
 
 TEST(AttributionTest, DateFirstThenTheSender) {
