@@ -19,6 +19,7 @@
 #include "compose/textframe.h"
 #include "core/utf8.h"
 #include "driver/dispatch.h"
+#include "driver/email_reply.h"
 #include "driver/ktamro.h"
 #include "core/state.h"
 #include "driver/reset.h"
@@ -630,18 +631,18 @@ void run_email(const uint8_t* data, size_t size) {
     check_draft(draft, d, quote, sizeof quote);
     if (d.kind != DraftKind::Reply) return;
 
-    const std::string lead = std::string(d.headers) + std::string(d.lead);
-    const Sentence sentence{d.said.date, d.said.sender, d.recipient,
-                            d.said.form == AttributionForm::Unrecognised ? d.attribution : std::string_view{}};
+    const EmailReply reply = email_reply(d, quote);
+    const std::string lead(reply.lead);
+    expect(lead == std::string(d.headers) + std::string(d.lead), "the reply's lead is not the header block and lead");
     StringSink sink;
-    write_email_reply(EmailReply{lead, sentence, std::string_view(quote, d.quote_len), d.tail}, styles, cs, sink);
+    write_email_reply(reply, styles, cs, sink);
     const std::string& out = sink.out;
     expect(out.compare(0, lead.size(), lead) == 0, "the reply does not start with the lead");
     expect(out.size() >= lead.size() + d.tail.size() &&
                out.compare(out.size() - d.tail.size(), d.tail.size(), d.tail) == 0,
            "the reply does not end with the tail");
     StringSink said;
-    write_sentence(sentence, cs, said);
+    write_sentence(reply.sentence, cs, said);
     expect(out.compare(lead.size(), said.out.size(), said.out) == 0, "the sentence does not follow the lead");
     const size_t frame_at = lead.size() + said.out.size();
     check_frame(std::string_view(out).substr(frame_at, out.size() - d.tail.size() - frame_at), cs == Charset::Utf8);

@@ -30,6 +30,12 @@ struct EmailDraft {
     bool quote_cut = false;        // the quote did not fit the buffer and lost its last lines
 };
 
+// Everything before the attribution (before the quote when there is none): the header block
+// and the lead, which stand together in the draft.
+inline std::string_view front_of(const EmailDraft& d) {
+    return std::string_view(d.headers.data(), d.headers.size() + d.lead.size());
+}
+
 // Reads a draft: UTF-8 bytes with LF line ends (a CR before a LF is ignored), of any length.
 //
 // - The header block (edit_headers) is the run of header lines ("Name: value", and folded

@@ -1,6 +1,5 @@
 // Framed text in the locale's charset: the frames in UTF-8 and CP437 (the CP437 layout the
-// same as the DOS readers' replies), straight right borders, the header sentence, and the
-// e-mail reply from a draft.
+// same as the DOS readers' replies), straight right borders, and the header sentence.
 #include "compose/textframe.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@
 #include "compose/filerep.h"
 #include "core/strbuf.h"
 #include "core/utf8.h"
-#include "readers/email.h"
 #include "readers/strip.h"
 #include "test_support.h"
 
@@ -201,55 +199,6 @@ TEST(TextFrameTest, HeaderSentence) {
         write_sentence(c.s, c.cs, sink);
         EXPECT_EQ(sink.out, c.want);
     }
-}
-
-// A neomutt draft with edit_headers, framed: the header block in its place and intact, the
-// sentence, the frame with the deeper quote kept and no signature in it, the empty line for
-// the answer, the user's signature.
-TEST(TextFrameTest, EmailReplyFromADraft) {
-    const std::string headers =
-        "From: Nora Whitfield <nora@example.org>\nTo: Dale Brook <dale@example.com>\nCc: \nBcc: \n"
-        "Subject: Re: Garden club\nReply-To: \nIn-Reply-To: <1@example.com>\n\n";
-    const std::string draft = headers +
-                              "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Dale Brook wrote:\n"
-                              "> Hello Nora,\n"
-                              "> \n"
-                              "> Grüße from the garden club. I will bring the seed catalogues and the list\n"
-                              "> of plants.\n"
-                              "> > Could you also bring the folding table?\n"
-                              "> \n"
-                              "> -- \n"
-                              "> Dale Brook\n"
-                              "\n-- \nNora Whitfield\n";
-    char quote[6001];
-    const EmailDraft d = read_email_draft(draft, nullptr, quote);
-    ASSERT_EQ(d.kind, DraftKind::Reply);
-    const std::string lead = std::string(d.headers) + std::string(d.lead);
-    StringSink sink;
-    write_email_reply(EmailReply{lead, Sentence{d.said.date, d.said.sender, d.recipient, {}},
-                                 std::string_view(quote, d.quote_len), d.tail},
-                      Styles{}, Charset::Utf8, sink);
-    const std::string& out = sink.out;
-    ASSERT_EQ(out.compare(0, headers.size(), headers), 0);
-    const std::string body = out.substr(headers.size());
-    const std::vector<std::string> lines = split_lines(body);
-    const std::vector<std::string> want = {
-        "On 01-03-24 Dale Brook wrote to Nora Whitfield",
-        "╔" + rep(71, "═") + "╗",
-        "║Hello Nora,                                                            ║",
-        "║                                                                       ║",
-        "║Grüße from the garden club. I will bring the seed catalogues and the   ║",
-        "║list of plants.                                                        ║",
-        "║> Could you also bring the folding table?                              ║",
-        "║                                                                       ║",
-        "╚" + rep(54, "═") + "[ K-Tamro v2.2 ]═╝",
-        "",
-        "",
-        "-- ",
-        "Nora Whitfield",
-    };
-    EXPECT_EQ(lines, want);
-    expect_clean_utf8(body.substr(0, body.find("\n\n-- ")));
 }
 
 }  // namespace

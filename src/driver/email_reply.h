@@ -1,0 +1,12 @@
+// The framed reply to an e-mail draft: the parts the draft reader found, as the writer of
+// framed text takes them.
+#pragma once
+#include "compose/textframe.h"
+#include "readers/email.h"
+
+// The reply to draft d (a Reply, read by read_email_draft into quote): what stood before the
+// attribution, then the sentence "On <date> <sender> wrote to <recipient>" (no "On <date>"
+// without a date, no "to <recipient>" without one), or the attribution word for word when it
+// was not recognised, or no sentence when there was no attribution; the quote; what followed
+// it. The views point into the draft and into quote.
+EmailReply email_reply(const EmailDraft& d, const char* quote);

@@ -1,0 +1,96 @@
+// The reply to an e-mail draft, from the draft's bytes to the reply's: the header block in
+// its place, the sentence (or the attribution kept, or none), the frame, the empty line for
+// the answer, and what followed the quote.
+#include "driver/email_reply.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class StringSink : public ByteSink {
+public:
+    void write(const char* bytes, size_t n) override { out.append(bytes, n); }
+    std::string out;
+};
+
+std::string rep(int n, const std::string& s) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// A body line of the double frame without a shadow.
+std::string body(const std::string& text, int cols) { return "║" + text + rep(71 - cols, " ") + "║\n"; }
+
+const std::string kTop = "╔" + rep(71, "═") + "╗\n";
+const std::string kClosing = body("", 0);
+const std::string kBottom = "╚" + rep(54, "═") + "[ K-Tamro v2.2 ]═╝\n";
+
+std::string reply_to(const std::string& draft, const char* own_name) {
+    char quote[6001];
+    const EmailDraft d = read_email_draft(draft, own_name, quote);
+    EXPECT_EQ(d.kind, DraftKind::Reply);
+    StringSink sink;
+    write_email_reply(email_reply(d, quote), Styles{}, Charset::Utf8, sink);
+    return sink.out;
+}
+
+TEST(EmailReplyTest, DraftsOfEachKindOfAttribution) {
+    struct Case {
+        const char* name;
+        std::string draft;
+        const char* own_name;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"alpine: the blank line in front stays, the one after the attribution goes",
+         "\nOn Mon, 1 Jan 2024, Dale Brook wrote:\n\n> Hello\n", "Nora Whitfield",
+         "\nOn 01-01-24 Dale Brook wrote to Nora Whitfield\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n"},
+        {"a line ending in wrote: gives the sentence without a date", "Dale Brook wrote:\n> Hello\n\n-- \nNora\n",
+         "Nora Whitfield",
+         "Dale Brook wrote to Nora Whitfield\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n\n-- \nNora\n"},
+        {"no recipient anywhere: the sentence ends after wrote", "Dale Brook wrote:\n> Hello\n", nullptr,
+         "Dale Brook wrote\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n"},
+        {"an attribution that is not recognised is kept word for word", "Dale Brook schrieb:\n> Hallo\n",
+         "Nora Whitfield", "Dale Brook schrieb:\n" + kTop + body("Hallo", 5) + kClosing + kBottom + "\n"},
+        {"no attribution: no sentence", "> Hello\n", "Nora Whitfield",
+         kTop + body("Hello", 5) + kClosing + kBottom + "\n"},
+        {"a signature on top stays in front", "-- \nNora\n\nDale Brook wrote:\n> Hello\n", "Nora Whitfield",
+         "-- \nNora\n\nDale Brook wrote to Nora Whitfield\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reply_to(c.draft, c.own_name), c.want);
+    }
+}
+
+// A neomutt draft with edit_headers, framed: the header block in its place and intact, the
+// sentence, the frame with the deeper quote kept and no signature in it, the empty line for
+// the answer, the user's signature.
+TEST(EmailReplyTest, NeomuttDraftWithHeaders) {
+    const std::string headers =
+        "From: Nora Whitfield <nora@example.org>\nTo: Dale Brook <dale@example.com>\nCc: \nBcc: \n"
+        "Subject: Re: Garden club\nReply-To: \nIn-Reply-To: <1@example.com>\n\n";
+    const std::string draft = headers +
+                              "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Dale Brook wrote:\n"
+                              "> Hello Nora,\n"
+                              "> \n"
+                              "> Grüße from the garden club. I will bring the seed catalogues and the list\n"
+                              "> of plants.\n"
+                              "> > Could you also bring the folding table?\n"
+                              "> \n"
+                              "> -- \n"
+                              "> Dale Brook\n"
+                              "\n-- \nNora Whitfield\n";
+    const std::string want = headers + "On 01-03-24 Dale Brook wrote to Nora Whitfield\n" + kTop +
+                             body("Hello Nora,", 11) + kClosing +
+                             body("Grüße from the garden club. I will bring the seed catalogues and the", 68) +
+                             body("list of plants.", 15) + body("> Could you also bring the folding table?", 41) +
+                             kClosing + kBottom + "\n" + "\n-- \nNora Whitfield\n";
+    EXPECT_EQ(reply_to(draft, "someone else"), want);
+}
+
+}  // namespace
