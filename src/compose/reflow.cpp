@@ -31,7 +31,10 @@ private:
     void start_line();
     void emit();
     void end_paragraph();
+    // Visible cells take a column each at least and zero-width ones stop short of the last
+    // kReflowMaxWidth cells, so a line never runs out of cells.
     void push(TextCell c) {
+        assert(line_.n < kLineCells);
         line_.cells[line_.n++] = c;
         line_.cols += c.width;
     }

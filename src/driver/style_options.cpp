@@ -58,10 +58,23 @@ bool is_style_option(const char* arg) {
     return false;
 }
 
-void print_style_names() {
-    std::printf("Frame styles (--frame):");
-    for (int n = 0; n < kFrameStyles; ++n) std::printf(" %d %s", n, frame_style_name(static_cast<FrameStyle>(n)));
-    std::printf("\nShadow styles (--shadow):");
-    for (int n = 0; n < kShadowStyles; ++n) std::printf(" %d %s", n, shadow_style_name(static_cast<ShadowStyle>(n)));
+// Prints "<title> 0 name, 1 name, ...", wrapped at 80 columns.
+template <typename Style>
+void print_names(const char* title, int count, const char* (*name)(Style)) {
+    int col = std::printf("%s", title);
+    for (int n = 0; n < count; ++n) {
+        char word[40];
+        const int len = std::snprintf(word, sizeof word, " %d %s%s", n, name(static_cast<Style>(n)), n + 1 < count ? "," : "");
+        if (col + len > 80) {
+            std::printf("\n ");  // the next line starts indented by the word's own blank
+            col = 1;
+        }
+        col += std::printf("%s", word);
+    }
     std::printf("\n");
+}
+
+void print_style_names() {
+    print_names("Frame styles (--frame):", kFrameStyles, frame_style_name);
+    print_names("Shadow styles (--shadow):", kShadowStyles, shadow_style_name);
 }

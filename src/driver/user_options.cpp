@@ -48,8 +48,8 @@ const char kHelpArguments[] =
     "             would fail; draws no screen and writes nothing\n"
     "  --show     print a reply (or any CP437 file) as UTF-8, box characters and all\n"
     "  --frame N, --shadow M\n"
-    "             with standard input not a terminal: frame the text read from it and\n"
-    "             write it to standard output in the locale's charset (UTF-8 or CP437);\n"
+    "             with standard input not a terminal: frame the text read from it,\n"
+    "             to standard output in the locale's charset (UTF-8, else CP437);\n"
     "             N and M are a number or a name of the styles below\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
@@ -62,7 +62,7 @@ const char kHelpArguments[] =
     "\n"
     "Exit status: 0 when the reply was written, 1 when a file could not be found, read\n"
     "or written, or the keyboard input ended; --check: 0 when a run would find its files;\n"
-    "2 for an unknown option.\n";
+    "2 for an unknown option or style.\n";
 
 // The readers' names, from the dispatch table, wrapped at 80 columns.
 void print_reader_names() {

@@ -134,11 +134,11 @@ TEST(FilterE2E, HelpListsTheStyles) {
     auto r = run_ktamro("/", {"--help"}, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("ktamro --frame N --shadow M < TEXT"), std::string::npos);
-    EXPECT_NE(r.out.find("Frame styles (--frame): 0 double-vertical 1 double-horizontal 2 double 3 single 4 paper "
-                         "5 windows\n"),
+    EXPECT_NE(r.out.find("Frame styles (--frame): 0 double-vertical, 1 double-horizontal, 2 double,\n"
+                         "  3 single, 4 paper, 5 windows\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("Shadow styles (--shadow): 0 light 1 medium 2 dark 3 block 4 none\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Shadow styles (--shadow): 0 light, 1 medium, 2 dark, 3 block, 4 none\n"), std::string::npos);
 }
 
 }  // namespace
