@@ -128,9 +128,20 @@ std::string host_command(const char* cmdline) {
 
 std::string dos_command_line(const char* cmdline) { return host_command(cmdline); }
 
+std::string shell_quoted(const std::string& word) { return quoted(word); }
+
+std::string dos_program_path(const char* cmdline) {
+    const char* start = cmdline + std::strspn(cmdline, " \t");
+    const size_t len = std::strcspn(start, " \t");
+    return len == 0 ? std::string() : resolve_program(std::string(start, len));
+}
+
 int dos_system(const char* cmdline) {
     std::string line = host_command(cmdline);
-    if (line.empty()) return -1;
+    return line.empty() ? -1 : shell_system(line);
+}
+
+int shell_system(const std::string& line) {
     display().suspend();
     struct sigaction ign, old_int, old_quit;
     std::memset(&ign, 0, sizeof ign);

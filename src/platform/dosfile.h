@@ -19,8 +19,12 @@ using DosFilePtr = std::unique_ptr<DosFile, DosFileCloser>;
 // Opens a file by DOS path. Modes: "r"/"rt" read; "rt+"/"r+" read with update (fails for a
 // missing file and for one without the owner's write bit, even for root); "w"/"wt" write:
 // the data goes to a temporary file beside the target, which dos_fclose renames over it.
-// Returns an empty pointer on failure; a directory is never opened.
+// A "b" in the mode ("rb", "wb") reads and writes the bytes as they are, with no CR or Ctrl-Z
+// rule. Returns an empty pointer on failure; a directory is never opened.
 DosFilePtr dos_fopen(const char* dos_path, const char* mode);
+
+// dos_fopen for a host path, which is used as it is (no drive, no case matching).
+DosFilePtr host_fopen(const std::string& host_path, const char* mode);
 
 // Reads up to max characters of text into buf (CR bytes dropped, byte 26 ends the text) and
 // returns how many were stored. Never writes more than max bytes and adds no terminator.
@@ -41,8 +45,13 @@ bool dos_ferror(const DosFile& f);
 // The length of the open file in bytes as the file system reports it.
 long dos_filelength(const DosFile& f);
 
-// Writes s with each line feed turned into CR LF. Returns false on a write error.
+// Writes s with each line feed turned into CR LF (as it is in a "b" mode). Returns false on a
+// write error.
 bool dos_fputs(const char* s, DosFile& f);
+
+// Writes the n bytes at s, zero bytes included, with dos_fputs' line-feed rule. Returns false
+// on a write error.
+bool dos_fwrite(const char* s, size_t n, DosFile& f);
 
 // Closes f. For a file opened for writing: flushes, syncs and renames the temporary file
 // over the target; on any failure the temporary file is removed, the old target is left as
