@@ -3,9 +3,12 @@
 
 #include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <langinfo.h>
 #include <locale.h>
+#include <strings.h>
 
 #include "platform/cp437.h"
 
@@ -41,14 +44,34 @@ bool valid_code_point(char32_t cp, int length) {
     return cp >= kLeast[length] && (cp < 0xD800 || cp > 0xDFFF) && cp <= 0x10FFFF;
 }
 
+// The locale the environment names for characters: LC_ALL, else LC_CTYPE, else LANG.
+const char* locale_name() {
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value) return value;
+    }
+    return "";
+}
+
+// True for a name such as en_US.UTF-8, de_DE.utf8 or C.UTF-8@euro.
+bool names_utf8(const char* name) {
+    const char* dot = std::strchr(name, '.');
+    if (!dot) return false;
+    const size_t len = std::strcspn(dot + 1, "@");
+    return (len == 5 && ::strncasecmp(dot + 1, "utf-8", 5) == 0) || (len == 4 && ::strncasecmp(dot + 1, "utf8", 4) == 0);
+}
+
 }  // namespace
 
 bool locale_is_utf8() {
     locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (user == static_cast<locale_t>(nullptr)) return false;
-    bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, user), "UTF-8") == 0;
-    ::freelocale(user);
-    return utf8;
+    if (user != static_cast<locale_t>(nullptr)) {
+        const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, user), "UTF-8") == 0;
+        ::freelocale(user);
+        if (utf8) return true;
+    }
+    // A static binary may find no locale data: the name the environment gives then decides.
+    return names_utf8(locale_name());
 }
 
 size_t cp437_text_to_utf8(const char* in, size_t n, char* out) {
