@@ -119,6 +119,54 @@ inline std::vector<std::string> dir_entries(const std::string& dir) {
     return names;
 }
 
+// What a case does to a copied example tree before the run.
+enum class TreeEdit {
+    None,                // the tree as copied
+    Remove,              // removes the file path
+    MakeReadOnly,        // gives the file path mode 0444
+    RemoveStartingWith,  // removes every file in path's folder whose name starts with path's last part
+};
+
+// One edit and the path it applies to, relative to the tree's root.
+struct TreeChange {
+    TreeEdit edit;
+    const char* path;
+};
+
+// Removes every file in path's folder whose name starts with path's last part, as rm DIR/START*
+// does; no such file is an error.
+inline std::error_code remove_starting_with(const std::filesystem::path& path) {
+    const std::string start = path.filename().string();
+    std::error_code ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    for (const std::string& name : dir_entries(path.parent_path().string())) {
+        if (name.compare(0, start.size(), start) != 0) continue;
+        std::filesystem::remove(path.parent_path() / name, ec);
+        if (ec) break;
+    }
+    return ec;
+}
+
+// Makes change in the tree at root; fails, as rm and chmod would, when the file is not there.
+inline ::testing::AssertionResult change_tree(const std::string& root, const TreeChange& change) {
+    const std::string path = root + "/" + change.path;
+    std::error_code ec;
+    switch (change.edit) {
+    case TreeEdit::None:
+        break;
+    case TreeEdit::Remove:
+        if (!std::filesystem::remove(path, ec) && !ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        break;
+    case TreeEdit::MakeReadOnly:
+        if (chmod(path.c_str(), 0444) != 0) ec = std::error_code(errno, std::generic_category());
+        break;
+    case TreeEdit::RemoveStartingWith:
+        ec = remove_starting_with(path);
+        break;
+    }
+    if (ec) return ::testing::AssertionFailure() << "cannot change " << path << ": " << ec.message();
+    return ::testing::AssertionSuccess();
+}
+
 // Sets an environment variable for the life of the object.
 class EnvVar {
 public:

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
+#include "test_support.h"
 
 namespace {
 
@@ -54,14 +54,8 @@ protected:
         keyboard_reset();
         take_stderr_reports();
         set_display(&display_);
-        char tmpl[] = "/tmp/ktamro-filerep-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = tmp_.path();
         path_ = dir_ + "/REPLY.TXT";
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
 
     Collect format(const std::string& text, int width, int rows = 0) {
@@ -101,6 +95,7 @@ protected:
     }
 
     ScriptDisplay display_;
+    test::TempDir tmp_;  // removed, read-only files and all, when the test ends
     std::string dir_, path_;
     QuoteRule quote_{"NW", ">"};
     ReplyHeader header_{"04-23-96", "Dale Brook", "Nora Whitfield"};
@@ -446,8 +441,7 @@ TEST_F(FilerepTest, FailedWriteKeepsOldFileAndEnds) {
         EXPECT_EQ(d.pending(), 1u) << "no wait for a key";
         EXPECT_EQ(take_stderr_reports(), "Error writing " + path_ + "\n");
         EXPECT_EQ(slurp(path_), "old reply\r\n");
-        std::string left = "ls -A '" + dir_ + "' | grep -qv '^REPLY.TXT$'";
-        EXPECT_NE(std::system(left.c_str()), 0) << "a temporary file was left behind";
+        EXPECT_EQ(test::dir_entries(dir_), std::vector<std::string>{"REPLY.TXT"}) << "a temporary file was left behind";
     }
 }
 

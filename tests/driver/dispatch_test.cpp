@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "driver/ktamro.h"
 #include "e2e/run_binary.h"
@@ -24,6 +26,14 @@ void record(const char* adapter, void* ctx) {
     auto* calls = static_cast<Calls*>(ctx);
     calls->names += std::string(adapter) + " ";
     calls->paths += std::string(kt.work_temp) + " ";
+}
+
+// Renames from to to, as mv does within one file system.
+::testing::AssertionResult move_path(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    if (ec) return ::testing::AssertionFailure() << "mv " << from << " " << to << ": " << ec.message();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -45,7 +55,8 @@ TEST(DispatchTest, EveryMatchingReaderRunsInOrderWithItsOwnPathRules) {
         TempDir tmp;
         test::copy_example("slmr", tmp.path());
         test::copy_example("speed", tmp / "speed");
-        ASSERT_EQ(std::system(("cd '" + tmp.path() + "' && mv 'speed/SR$REPLY' . && mv speed/SR/SET1.SR .").c_str()), 0);
+        ASSERT_TRUE(move_path(tmp / "speed/SR$REPLY", tmp / "SR$REPLY"));
+        ASSERT_TRUE(move_path(tmp / "speed/SR/SET1.SR", tmp / "SET1.SR"));
         test::EnvVar drive("KTAMRO_DRIVE_C", tmp.path());
         tmp.enter("SLMR");
         test::Program program("k");

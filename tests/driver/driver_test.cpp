@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "e2e/run_binary.h"
@@ -18,6 +20,10 @@ namespace {
 
 const char kMessage[] =
     "Date: 04-23-96\nFrom: Dale Brook                  x\nTo: Nora Whitfield               y\n-------\nHello\n";
+
+// What chmod +x adds under the usual umask 022.
+constexpr std::filesystem::perms kExecutable =
+    std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec | std::filesystem::perms::others_exec;
 
 }  // namespace
 
@@ -113,8 +119,12 @@ TEST_F(DriverTest, EditorChoice) {
         write_file(tmp / "work/M.TXT", kMessage);
         write_file(tmp / "work/ktedit.bat", "echo batch > batch.ran\n");
         write_file(tmp / "work/editor.sh", "#!/bin/sh\necho \"$1\" > editor.ran\n");
-        std::system(("chmod +x '" + (tmp / "work/editor.sh") + "'; rm -f '" + (tmp / "work/batch.ran") + "' '" +
-                     (tmp / "work/editor.ran") + "'").c_str());
+        std::error_code ec;
+        std::filesystem::permissions(tmp / "work/editor.sh", kExecutable, std::filesystem::perm_options::add, ec);
+        EXPECT_FALSE(ec) << "chmod +x editor.sh: " << ec.message();
+        // The previous case's marks go; one that is not there is no error.
+        std::filesystem::remove(tmp / "work/batch.ran", ec);
+        std::filesystem::remove(tmp / "work/editor.ran", ec);
         tmp.enter("work");
         EXPECT_EQ(run(c.args), 0);
         EXPECT_EQ(test::file_exists(tmp / "work/batch.ran"), c.batch_runs);

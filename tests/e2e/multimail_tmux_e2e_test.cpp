@@ -16,8 +16,6 @@ using test::write_file;
 
 namespace {
 
-constexpr int kRows = 25;
-
 // Text as QWK stores it: a field of n characters, blank-filled.
 std::string field(const std::string& s, size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
 
@@ -107,10 +105,10 @@ protected:
                                            quote_head + "\nUseTaglines: No\nAutoSaveReplies: Yes\n");
     }
 
-    void start(MmSession& mm) {
+    void start(MmSession& mm, int rows = 24) {
         const std::string run = "cd '" + tmp.path() + "' && HOME='" + home + "' PATH='" + (tmp / "bin") +
                                 "':$PATH VISUAL='" + (tmp / "type.sh") + "' LANG=C.UTF-8 mm; sleep 30";
-        ASSERT_EQ(mm.sh("new-session -d -s mm -x 80 -y " + std::to_string(kRows) + " \"" + run + "\""), 0);
+        ASSERT_EQ(mm.sh("new-session -d -s mm -x 80 -y " + std::to_string(rows) + " \"" + run + "\""), 0);
         ASSERT_TRUE(mm.wait_for("TESTBBS")) << mm.screen();
         mm.keys("Down Enter");
         ASSERT_TRUE(mm.wait_for("Letters addressed")) << mm.screen();
@@ -151,21 +149,24 @@ const std::string kTypedCp437 = "Thanks, the caf\x82 chairs are \xAB price.\xE3"
 }  // namespace
 
 TEST_F(MultiMailTmuxE2E, AReplyIsFramedInCp437WithTheTypedLine) {
+    const char* const dated = "QuoteHead: -=> From: %f%n-=> To: %t%n-=> Date: %d";
     struct Case {
         const char* name;
         const char* home;
+        int rows;
         const char* quote_head;
         const char* header;
     } cases[] = {
-        {"the README's QuoteHead", "dated", "QuoteHead: -=> From: %f%n-=> To: %t%n-=> Date: %d",
-         "On 04-23-96 10:15 Dale Brook wrote to Nora Whitfield\xE3"},
-        {"MultiMail's default QuoteHead", "default", "QuoteHead: -=> %f wrote to %t <=-", "Dale Brook wrote to Nora Whitfield\xE3"},
+        {"80x24, the README's QuoteHead", "dated", 24, dated, "On 04-23-96 10:15 Dale Brook wrote to Nora Whitfield\xE3"},
+        {"80x24, MultiMail's default QuoteHead", "default", 24, "QuoteHead: -=> %f wrote to %t <=-",
+         "Dale Brook wrote to Nora Whitfield\xE3"},
+        {"80x25", "rows25", 25, dated, "On 04-23-96 10:15 Dale Brook wrote to Nora Whitfield\xE3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         new_home(c.home, c.quote_head);
         MmSession mm(tmp);
-        start(mm);
+        start(mm, c.rows);
         reply_with_defaults(mm);
         const std::string text = reply_text();
         ASSERT_TRUE(mm.wait_for("Subj: Garden")) << mm.screen();

@@ -13,6 +13,7 @@
 using test::read_file;
 using test::run_ktamro;
 using test::TempDir;
+using test::TreeEdit;
 
 namespace {
 
@@ -103,27 +104,29 @@ TEST(ReadersE2E, ErrorReportsAndStatuses) {
         const char* example;
         const char* cwd;
         std::vector<std::string> args;
-        const char* prepare;  // shell command run in the tree first
+        test::TreeChange prepare;  // made in the tree first
         const char* err;
         const char* out;
     } cases[] = {
-        {"SLMR quoted file read-only", "slmr", "SLMR", {}, "chmod 0444 SLMR/QUOTE.TXT", "",
+        {"SLMR quoted file read-only", "slmr", "SLMR", {}, {TreeEdit::MakeReadOnly, "SLMR/QUOTE.TXT"}, "",
          "\nError opening C:\\SLMR\\QUOTE.TXT\n"},
-        {"SLMR reader configuration missing", "slmr", "SLMR", {}, "rm SLMR/SLMR.CFG",
+        {"SLMR reader configuration missing", "slmr", "SLMR", {}, {TreeEdit::Remove, "SLMR/SLMR.CFG"},
          "Error opening C:\\SLMR\\SLMR.CFG\nPress any key to continue...\n", ""},
-        {"SpeedRead without $REPLY.SR", "speed", "SR/WORK", {}, "rm 'SR$REPLY/$REPLY.SR'",
+        {"SpeedRead without $REPLY.SR", "speed", "SR/WORK", {}, {TreeEdit::Remove, "SR$REPLY/$REPLY.SR"},
          "Error opening C:\\SR$REPLY\\$REPLY.SR\n", ""},
-        {"SpeedRead without SET1.SR", "speed", "SR/WORK", {}, "rm SR/SET1.SR", "Error opening \\SET1.SR\n", ""},
-        {"Blue Wave named file missing", "bluewave", "BW/WORK", {"C:\\BW\\WORK\\REPLY\\1.009"}, "true",
+        {"SpeedRead without SET1.SR", "speed", "SR/WORK", {}, {TreeEdit::Remove, "SR/SET1.SR"},
+         "Error opening \\SET1.SR\n", ""},
+        {"Blue Wave named file missing", "bluewave", "BW/WORK", {"C:\\BW\\WORK\\REPLY\\1.009"}, {TreeEdit::None, ""},
          "Error opening 1.009\n", ""},
-        {"Blue Wave search finds nothing", "bluewave", "BW/WORK", {}, "rm BW/WORK/REPLY/1.*",
+        {"Blue Wave search finds nothing", "bluewave", "BW/WORK", {},
+         {TreeEdit::RemoveStartingWith, "BW/WORK/REPLY/1."},
          "Error opening 1.001\n", ""},
     };
     for (const ErrCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir tmp;
         test::copy_example(c.example, tmp.path());
-        ASSERT_EQ(std::system(("cd '" + tmp.path() + "' && " + c.prepare).c_str()), 0);
+        ASSERT_TRUE(test::change_tree(tmp.path(), c.prepare));
         auto r = run_ktamro(tmp / c.cwd, c.args, "Dk", {{"KTAMRO_DRIVE_C", tmp.path()}});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);

@@ -5,6 +5,7 @@
 
 using test::run_ktamro;
 using test::TempDir;
+using test::TreeEdit;
 
 namespace {
 
@@ -46,17 +47,18 @@ TEST(UserOptionsE2E, CheckExplainsWhatIsMissing) {
         const char* name;
         const char* example;
         const char* cwd;
-        const char* prepare;
+        test::TreeChange prepare;  // made in the tree first
         const char* reason;
     } cases[] = {
-        {"no KTAMRO.CFG", "default", "WORK", "rm KTAMRO.CFG", "Error opening C:\\WORK\\KTAMRO.CFG"},
-        {"reader file missing", "speed", "SR/WORK", "rm 'SR$REPLY/$REPLY.SR'", "Error opening C:\\SR$REPLY\\$REPLY.SR"},
+        {"no KTAMRO.CFG", "default", "WORK", {TreeEdit::Remove, "KTAMRO.CFG"}, "Error opening C:\\WORK\\KTAMRO.CFG"},
+        {"reader file missing", "speed", "SR/WORK", {TreeEdit::Remove, "SR$REPLY/$REPLY.SR"},
+         "Error opening C:\\SR$REPLY\\$REPLY.SR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir tmp;
         test::copy_example(c.example, tmp.path());
-        ASSERT_EQ(std::system(("cd '" + tmp.path() + "' && " + c.prepare).c_str()), 0);
+        ASSERT_TRUE(test::change_tree(tmp.path(), c.prepare));
         auto r = run_ktamro(tmp / c.cwd, {"--check"}, "", {{"KTAMRO_DRIVE_C", tmp.path()}});
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(has(r.out, c.reason)) << r.out;
