@@ -26,6 +26,7 @@
 #include "platform/dospath.h"
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
+#include "readers/mm.h"
 
 namespace fs = std::filesystem;
 
@@ -224,10 +225,9 @@ int widest_line(int width) {
     return nlen + std::strlen(kt.qstring) < ilen + 1 ? width + 1 : width;
 }
 
-// What every adapter leaves when it returns: the text as text mode reads it, its line count,
-// initials of at most two characters and the strip prefix made of them and the quote string.
-// Then the formatter must take the text as the writer would.
-void check_message() {
+// The text as text mode reads it and its line count; then the formatter must take the text
+// as the writer would.
+void check_text_formats() {
     check_terminated();
     const char* text = kt.msg_text;
     expect(std::strchr(text, '\r') == nullptr, "carriage return in msg_text");
@@ -237,15 +237,20 @@ void check_message() {
     expect(kt.max_lines == (feeds ? feeds + 1 : 0),
            "max_lines " + std::to_string(kt.max_lines) + " for " + std::to_string(feeds) + " line feeds");
     expect_most(kt.tinitials, 2, "tinitials");
-    expect(ends_with(kt.finitials, kt.qstring), "finitials does not end with qstring");
-    expect(std::strlen(kt.finitials) <= 2 + std::strlen(kt.qstring), "finitials holds more than two initials");
-
     size_t len = std::strlen(text);
     CheckingSink sink(71, widest_line(71));
     format_body(kt.msg_text, 71, kt.max_lines, QuoteRule{kt.tinitials, kt.qstring}, sink);
     expect(sink.lines.size() <= len, "more body lines than characters");
     expect(std::strlen(kt.msg_text) <= len, "the formatter lengthened the text");
     check_terminated();
+}
+
+// What every DOS adapter leaves when it returns: the checks above, and the strip prefix made
+// of at most two initials and the quote string.
+void check_message() {
+    expect(ends_with(kt.finitials, kt.qstring), "finitials does not end with qstring");
+    expect(std::strlen(kt.finitials) <= 2 + std::strlen(kt.qstring), "finitials holds more than two initials");
+    check_text_formats();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -451,6 +456,27 @@ void run_bw(const uint8_t* data, size_t size) {
     check_message();
 }
 
+void run_mm(const uint8_t* data, size_t size) {
+    Sandbox box("MM/UP", {"MM/WORK"});
+    box.write("MM/WORK/tmp00001.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+    const char* file = "C:\\MM\\WORK\\tmp00001.txt";
+    const MmQuoteHead head = mm_file_quote_head(file);
+    int status = run_status([&] { multimail(file); });
+    check_terminated();
+    expect(status == -1, "the run ended on a readable quote file");
+    if (status != -1) return;
+    expect(std::strcmp(kt.work_path, file) == 0 && std::strcmp(kt.work_temp, file) == 0, "the paths are not the file");
+    expect(std::strcmp(kt.qstring, ">") == 0, "qstring is not \">\"");
+    expect_most(kt.finitials, 3, "finitials");
+    for (const char* s : {kt.msg_date, kt.addressor, kt.addressee}) {
+        expect(std::strchr(s, '\n') == nullptr, "a line feed in a header field");
+        expect_name(s, 79, "a header field");
+        if (head == MmQuoteHead::None) expect(s[0] == '\0', "a field without a QuoteHead");
+    }
+    expect(std::strlen(kt.msg_text) <= std::strlen(kt.buffer), "the text grew while it was unquoted");
+    check_text_formats();
+}
+
 void run_writer(const uint8_t* data, size_t size) {
     if (size < 4) return;
     const int border = data[0] % kFrameStyles;
@@ -559,7 +585,7 @@ void run_writer(const uint8_t* data, size_t size) {
 
 const Target kTargets[] = {
     {"config", run_config}, {"mr", run_mr}, {"slmr", run_slmr},
-    {"speed", run_speed},   {"bw", run_bw}, {"writer", run_writer},
+    {"speed", run_speed},   {"bw", run_bw}, {"mm", run_mm}, {"writer", run_writer},
 };
 const size_t kTargetCount = sizeof kTargets / sizeof kTargets[0];
 
