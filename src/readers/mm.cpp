@@ -92,7 +92,8 @@ Head parse_head(const char* text) {
 
 template <std::size_t N>
 void take_view(char (&dst)[N], std::string_view value) {
-    str_copy_n(dst, value.data(), value.size());
+    dst[0] = '\0';
+    if (!value.empty()) str_copy_n(dst, value.data(), value.size());
     str_trim(dst);
 }
 
