@@ -21,9 +21,6 @@ constexpr std::string_view kFromLine = "-=> From:";
 constexpr std::string_view kToLine = "-=> To:";
 constexpr std::string_view kDateLine = "-=> Date:";
 
-// Enough of a file to hold its QuoteHead: three lines of MultiMail's longest fields.
-constexpr std::size_t kHeadChars = 400;
-
 // What a QuoteHead gives.
 struct Head {
     MmQuoteHead kind = MmQuoteHead::None;
@@ -131,9 +128,9 @@ MmQuoteHead mm_quote_head(const char* text) { return parse_head(text).kind; }
 MmQuoteHead mm_file_quote_head(const char* path) {
     DosFilePtr f = dos_fopen(path, "rt");
     if (!f) return MmQuoteHead::None;
-    char head[kHeadChars + 1];
-    dos_fread_text(head, *f);
-    return dos_ferror(*f) ? MmQuoteHead::None : mm_quote_head(head);
+    // The text the reader reads, so that both see the same QuoteHead.
+    dos_fread_text(kt.buffer, *f);
+    return dos_ferror(*f) ? MmQuoteHead::None : mm_quote_head(kt.buffer);
 }
 
 void multimail(const char* path) {
@@ -146,18 +143,21 @@ void multimail(const char* path) {
     dos_fread_text(kt.buffer, *f);
     if (dos_ferror(*f)) fail_run(Fail::ReportAndWait, "Error reading %s\r\n", kt.work_temp);
     f.reset();
-    cut_at_last_feed(kt.buffer, LastFeed::Drop);
 
+    // The QuoteHead is read before the cut, as the check before the screens reads it: one
+    // without a final line feed still counts.
     const Head head = parse_head(kt.buffer);
     take_view(kt.msg_date, head.date);
     take_view(kt.addressor, head.sender);
     take_view(kt.addressee, head.recipient);
+    cut_at_last_feed(kt.buffer, LastFeed::Drop);
+    const char* body = head.body <= kt.buffer + std::strlen(kt.buffer) ? head.body : "";
     mm_initials(kt.finitials, kt.addressor);
     char two[3];
     mm_initials(two, kt.addressee);
     str_copy(kt.tinitials, two);
     // MultiMail quotes with the initials and "> ", whatever KTAMRO.CFG says.
     str_copy(kt.qstring, ">");
-    unquote_body(head.body);
+    unquote_body(body);
     kt.max_lines = count_lines(kt.msg_text);
 }

@@ -14,7 +14,7 @@ enum class MmQuoteHead {
 MmQuoteHead mm_quote_head(const char* text);
 
 // The QuoteHead of the file at path (a DOS path; a host path on drive C:), None when it
-// cannot be read or does not exist. Reads only its first lines.
+// cannot be read or does not exist. Reads the file's text into kt.buffer, as multimail does.
 MmQuoteHead mm_file_quote_head(const char* path);
 
 // Sets initials to the letters MultiMail quotes a name with: its first letter, then the first

@@ -105,6 +105,10 @@ TEST_F(MmTest, QuoteFiles) {
         {"a file of only the QuoteHead", kDefaultHead, "", "Dale Brook", "Nora Whitfield", "DB", "NW", ""},
         {"only the QuoteHead and its blank line", std::string(kDatedHead) + "\n", "04-23-96 10:15", "Dale Brook",
          "Nora Whitfield", "DB", "NW", ""},
+        {"a dated QuoteHead with no final line feed", "-=> From: Dale Brook\n-=> To: Nora Whitfield\n-=> Date: 04-23-96",
+         "04-23-96", "Dale Brook", "Nora Whitfield", "DB", "NW", ""},
+        {"a last line with no line feed is cut", std::string(kDefaultHead) + "\n DB> a\n DB> b", "", "Dale Brook",
+         "Nora Whitfield", "DB", "NW", "a"},
         {"a prefix alone on its line", std::string(kDefaultHead) + "\n DB>\n DB> x\n", "", "Dale Brook",
          "Nora Whitfield", "DB", "NW", "\nx"},
     };
