@@ -111,9 +111,10 @@ TEST_F(DriverTest, EditorChoice) {
         SCOPED_TRACE(c.name);
         write_file(tmp / "KTAMRO.CFG", std::string(c.config) + "[WORK DIRECTORY]\nC:\\\n[MAIL EDITOR]\nEDITOR.SH R.TXT\n");
         write_file(tmp / "work/M.TXT", kMessage);
-        write_file(tmp / "work/ktedit.bat", "echo batch > batch.ran\n");
-        write_file(tmp / "work/editor.sh", "#!/bin/sh\necho \"$1\" > editor.ran\n");
-        std::system(("chmod +x '" + (tmp / "work/editor.sh") + "'; rm -f '" + (tmp / "work/batch.ran") + "' '" +
+        // Beside KTAMRO.CFG, where a bare program word is looked for after PATH.
+        write_file(tmp / "ktedit.bat", "echo batch > batch.ran\n");
+        write_file(tmp / "editor.sh", "#!/bin/sh\necho \"$1\" > editor.ran\n");
+        std::system(("chmod +x '" + (tmp / "editor.sh") + "'; rm -f '" + (tmp / "work/batch.ran") + "' '" +
                      (tmp / "work/editor.ran") + "'").c_str());
         tmp.enter("work");
         EXPECT_EQ(run(c.args), 0);
