@@ -109,12 +109,13 @@ void set_utf8_ctype() {
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C");
 }
 
+bool terminfo_knows_term();  // at the end of the file
+
 // Curses on the terminal TERM names, or on xterm when TERM names none that is known: nearly
 // every terminal emulator understands it, and a terminal with no screen at all helps no one.
 // A terminal without cursor addressing cannot show the screen: nullptr.
 SCREEN* open_screen() {
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) screen = newterm("xterm", stdout, stdin);
+    SCREEN* screen = newterm(terminfo_knows_term() ? nullptr : "xterm", stdout, stdin);
     if (screen == nullptr) return nullptr;
     set_term(screen);
     const char* cup = tigetstr("cup");
@@ -409,3 +410,20 @@ void terminal_restore() {
     }
     restore_modes();
 }
+
+// Last in the file: <term.h> declares a struct term and a macro for each capability (lines,
+// columns...), which clash with the names above.
+#include <term.h>
+
+namespace {
+
+// Whether terminfo knows TERM, asked with setupterm: a newterm that fails keeps memory it
+// never gives back.
+bool terminfo_knows_term() {
+    int err = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return false;
+    del_curterm(cur_term);
+    return true;
+}
+
+}  // namespace
