@@ -1,12 +1,15 @@
 // DOS text-mode files: conversion on read and write, and atomic replacement of written files.
 #include "platform/dosfile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +122,35 @@ int open_anonymous(const std::string& dir, mode_t mode) {
 #endif
 }
 
+// The start of this process's temporary names beside a target: ".ktamro-<pid>-".
+std::string temp_stem(const std::string& target) {
+    return dir_of(target) + "/.ktamro-" + std::to_string(::getpid()) + "-";
+}
+
+// The process that named a temporary ".ktamro-<pid>-...", or 0 for any other name.
+pid_t temp_owner(const char* name) {
+    if (std::strncmp(name, ".ktamro-", 8) != 0 || !std::isdigit(static_cast<unsigned char>(name[8]))) return 0;
+    char* end = nullptr;
+    long pid = std::strtol(name + 8, &end, 10);
+    return *end == '-' && end[1] != '\0' && pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the user's temporaries in dir whose process is gone: a kill -9 between naming the
+// text and the rename over the target leaves one, which no one else would ever remove.
+void remove_stale_temporaries(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        pid_t owner = temp_owner(e->d_name);
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 DosFilePtr open_for_writing(std::string host) {
     char real[PATH_MAX];
     struct stat st;
@@ -139,10 +171,11 @@ DosFilePtr open_for_writing(std::string host) {
     }
     f->writing = true;
     f->target = host;
+    remove_stale_temporaries(dir_of(host));
     f->fd = open_anonymous(dir_of(host), mode);
     f->anonymous = f->fd >= 0;
     if (!f->anonymous) {
-        std::string temp = dir_of(host) + "/.ktamro-XXXXXX";
+        std::string temp = temp_stem(host) + "XXXXXX";
         f->fd = ::mkostemp(temp.data(), O_CLOEXEC);
         if (f->fd < 0) return nullptr;
         f->temp = temp;
@@ -151,8 +184,11 @@ DosFilePtr open_for_writing(std::string host) {
     return f;
 }
 
-// Gives the anonymous file a name; false (with errno) when it cannot.
+// Gives the anonymous file a name; false (with errno) when it cannot. The descriptor itself
+// names it where the user may (CAP_DAC_READ_SEARCH, which is quicker), else its /proc link.
 bool link_anonymous(const DosFile* f, const std::string& name) {
+    if (::linkat(f->fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return false;
     char proc[32];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", f->fd);
     return ::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
@@ -160,7 +196,7 @@ bool link_anonymous(const DosFile* f, const std::string& name) {
 
 // Names the anonymous file .ktamro-<pid>-<n> beside its target, for the rename over it.
 bool link_hidden(DosFile* f) {
-    std::string stem = dir_of(f->target) + "/.ktamro-" + std::to_string(::getpid()) + "-";
+    std::string stem = temp_stem(f->target);
     for (int n = 0; n < 100; ++n) {
         std::string name = stem + std::to_string(n);
         if (link_anonymous(f, name)) {
