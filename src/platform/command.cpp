@@ -26,7 +26,9 @@ bool ends_with_ci(const std::string& s, const char* tail) {
     return s.size() >= n && ::strcasecmp(s.c_str() + s.size() - n, tail) == 0;
 }
 
-std::string join(const std::string& dir, const char* name) { return dir == "/" ? "/" + std::string(name) : dir + "/" + name; }
+std::string join(const std::string& dir, const char* name) {
+    return dir == "/" ? "/" + std::string(name) : dir + "/" + name;
+}
 
 // Why path may not run as a program, or nullptr when it may.
 const char* unfit_program(const std::string& path) {
@@ -131,7 +133,7 @@ std::string resolve_program(const std::string& word, std::string& why) {
         found = find_in_dir(dir, candidates(word), why);
         if (!found.empty()) return found;
     }
-    if (why.empty()) why = word + (config_dir.empty() ? ": not found on PATH" : ": not found on PATH nor beside KTAMRO.CFG");
+    if (why.empty()) why = word + ": not found on PATH" + (config_dir.empty() ? "" : " nor beside KTAMRO.CFG");
     return {};
 }
 
@@ -185,6 +187,7 @@ DosCommand dos_command(const char* cmdline) {
         if (is_operator(w)) {
             if (want_file || (w == "|" && want_program)) return {"", "misplaced " + w + " in the command line"};
             want_program = want_program || w == "|";
+            cmd.pipe = cmd.pipe || w == "|";
             want_file = w != "|";
             part = w;
         } else if (want_file) {
@@ -214,6 +217,7 @@ int dos_system(const char* cmdline, std::string* error) {
         if (error) *error = cmd.error;
         return -1;
     }
+    if (!cmd.pipe) cmd.line = "exec " + cmd.line;
     display().suspend();
     return run_child(exec_shell, cmd.line.c_str());
 }

@@ -6,6 +6,7 @@
 struct DosCommand {
     std::string line;   // the /bin/sh command line; empty when the command cannot be started
     std::string error;  // why it cannot be started, naming the program word or file; else empty
+    bool pipe = false;  // the line holds a | between programs
 };
 
 // Translates a command line. It is split on blanks; the redirections COMMAND.COM knows (<, >,
@@ -23,7 +24,8 @@ DosCommand dos_command(const char* cmdline);
 std::string dos_command_line(const char* cmdline);
 
 // Hands the terminal back, runs the command line through /bin/sh and waits as system(3) does
-// (signals: see run_child). Returns the command's exit status, or -1 when it did not run or
+// (signals: see run_child); a single program takes the shell's place, so that the signals
+// passed on reach it. Returns the command's exit status, or -1 when it did not run or
 // did not exit; when it cannot be started, error (if given) receives why.
 int dos_system(const char* cmdline, std::string* error = nullptr);
 

@@ -39,7 +39,7 @@ constexpr int kEndingSignals[] = {
 };
 
 // What the program started with, for its children: the mask and which signals were ignored.
-constexpr int kMaxSignal = 65;
+constexpr int kMaxSignal = 65;  // Linux numbers its signals 1 to 64
 bool ignored_at_start[kMaxSignal] = {};
 sigset_t start_mask;
 bool start_saved = false;
@@ -54,10 +54,10 @@ extern "C" void on_signal(int sig) {
 // Only wakes the wait for a child.
 extern "C" void on_child(int) {}
 
-// Calls f with every signal the program changes: those it catches and those it ignores.
+// Calls f with every signal the handler catches.
 template <typename F>
-void for_each_handled(F&& f) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) f(sig);
+void for_each_caught(F&& f) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) f(sig);
     for (int sig : kEndingSignals) f(sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) f(sig);
 }
@@ -77,8 +77,9 @@ void set_action(int sig, void (*handler)(int)) {
 // In a new child: the dispositions and the mask the program started with (outer_mask when
 // the handlers were never installed).
 void restore_start_state(const sigset_t& outer_mask) {
-    for_each_handled([](int sig) { std::signal(sig, ignored_at_start[sig] ? SIG_IGN : SIG_DFL); });
-    std::signal(SIGCHLD, SIG_DFL);
+    auto reset = [](int sig) { std::signal(sig, ignored_at_start[sig] ? SIG_IGN : SIG_DFL); };
+    for_each_caught(reset);
+    for (int sig : {SIGPIPE, SIGXFSZ, SIGCHLD}) reset(sig);
     sigprocmask(SIG_SETMASK, start_saved ? &start_mask : &outer_mask, nullptr);
 }
 
@@ -105,9 +106,7 @@ int wait_passing_on(pid_t pid, const sigset_t& outer_mask) {
 
 void install_signal_handlers() {
     if (!start_saved) sigprocmask(SIG_SETMASK, nullptr, &start_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) set_action(sig, on_signal);
-    for (int sig : kEndingSignals) set_action(sig, on_signal);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) set_action(sig, on_signal);
+    for_each_caught([](int sig) { set_action(sig, on_signal); });
     // A write past a file size limit must fail with an error the writer reports, not kill the run.
     set_action(SIGXFSZ, SIG_IGN);
     set_action(SIGPIPE, SIG_IGN);
