@@ -30,9 +30,10 @@ namespace test {
 // somewhere else.
 class TempDir {
 public:
-    TempDir() {
-        char tmpl[] = "/tmp/ktamro-test-XXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    // Made in base, /tmp unless a test wants another file system.
+    explicit TempDir(const std::string& base = "/tmp") {
+        std::string tmpl = base + "/ktamro-test-XXXXXX";
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp in " + base + ": " + std::strerror(errno));
         path_ = tmpl;
     }
     ~TempDir() {
