@@ -209,7 +209,8 @@ TEST_F(SafetyE2E, SigtermAtRandomMomentsTellsWhetherTheReplyWasWritten) {
 
 // kill -9 at random moments, on the file systems at hand: the reply is the old one or the whole
 // new one. A temporary has a name only between its link and the rename, and holds the whole new
-// reply then; the next write in the directory removes one whose process is gone.
+// reply then (without O_TMPFILE: all the while); the next write in the directory removes one
+// whose process is gone.
 TEST(KillNineE2E, NoTemporaryOutlivesTheRuns) {
     const char* bases[] = {"/tmp", "/dev/shm"};
     for (const char* base : bases) {
@@ -219,6 +220,7 @@ TEST(KillNineE2E, NoTemporaryOutlivesTheRuns) {
         test::copy_example("default", tmp.path());
         const std::string work = tmp / "WORK";
         const std::string fresh = new_reply();
+        const bool anonymous = test::anonymous_files_in(work);
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < 5; ++i) run_ktamro(work, {"MESSAGE.TXT", "REPLY.TXT"}, "D");
         auto run_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 5;
@@ -236,7 +238,9 @@ TEST(KillNineE2E, NoTemporaryOutlivesTheRuns) {
             EXPECT_TRUE(reply == kOldReply || reply == fresh) << "a torn reply";
             for (const std::string& name : temporaries(work)) {
                 named.insert(name);
-                EXPECT_EQ(read_file(work + "/" + name), fresh) << name << " holds a half-written reply";
+                if (anonymous) {
+                    EXPECT_EQ(read_file(work + "/" + name), fresh) << name << " holds a half-written reply";
+                }
             }
         }
         auto r = run_ktamro(work, {"MESSAGE.TXT", "REPLY.TXT"}, "D");
@@ -285,8 +289,11 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
+// In the child: the user nobody, or status 125 when that user cannot be had or cannot reach
+// the binary.
 void become_nobody() {
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(125);
+    if (access(KTAMRO_BINARY, X_OK) != 0) _exit(125);
 }
 
 }  // namespace
@@ -318,7 +325,7 @@ TEST(WriteCheckE2E, OnlyAFileTheUserMayWriteIsReplaced) {
         ASSERT_EQ(chmod((tmp / "WORK/REPLY.TXT").c_str(), c.mode), 0);
         test::Started run = test::start_ktamro(tmp / "WORK", {"MESSAGE.TXT", "REPLY.TXT"}, "Dk", {}, become_nobody);
         auto r = test::finish_ktamro(run);
-        ASSERT_NE(r.status, 125) << "could not become nobody";
+        if (r.status == 125) GTEST_SKIP() << "nobody cannot run " << KTAMRO_BINARY;
         EXPECT_EQ(r.status, c.replaced ? 0 : 1);
         EXPECT_EQ(r.err, c.replaced ? "" : "Error opening REPLY.TXT\n");
         EXPECT_EQ(read_file(tmp / "WORK/REPLY.TXT") == kOldReply, !c.replaced);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -170,14 +169,6 @@ TEST_F(DosFileTest, FindListsNormalFilesOnly) {
 
 namespace {
 
-// Whether the file system under dir makes files with no name (O_TMPFILE).
-bool anonymous_files_in(const std::string& dir) {
-    int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
-}
-
 // A process id that no process has any more.
 pid_t gone_pid() {
     pid_t pid = fork();
@@ -189,7 +180,7 @@ pid_t gone_pid() {
 }  // namespace
 
 TEST_F(DosFileTest, WhileAReplyIsWrittenItsTextHasNoNameBesideTheTarget) {
-    if (!anonymous_files_in(tmp.path())) GTEST_SKIP() << "no O_TMPFILE on this file system";
+    if (!test::anonymous_files_in(tmp.path())) GTEST_SKIP() << "no O_TMPFILE on this file system";
     struct Case {
         const char* name;
         bool exists;
