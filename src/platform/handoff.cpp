@@ -57,8 +57,11 @@ UserEditor editor_of(const EditorSource& source) {
     editor.kind = source.kind;
     if (source.kind == EditorSource::Kind::DosCommand) {
         if (source.text[0] == '\0') return editor;
-        editor.command = dos_command_line(source.text);
-        editor.program = dos_program_path(source.text);
+        const DosCommand cmd = dos_command(source.text);
+        // A single program takes the shell's place, as dos_system runs it.
+        editor.command = cmd.line.empty() || cmd.pipe ? cmd.line : "exec " + cmd.line;
+        if (!cmd.line.empty()) editor.program = dos_program_path(source.text);
+        if (editor.command.empty()) editor.command = source.text;  // for the report: it cannot start
     } else {
         const char* value = std::getenv(source.text);
         if (value == nullptr || value[strspn(value, " \t")] == '\0') return editor;
