@@ -30,6 +30,7 @@
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
 #include "readers/email.h"
+#include "readers/mm.h"
 
 namespace fs = std::filesystem;
 
@@ -228,10 +229,9 @@ int widest_line(int width) {
     return nlen + std::strlen(kt.qstring) < ilen + 1 ? width + 1 : width;
 }
 
-// What every adapter leaves when it returns: the text as text mode reads it, its line count,
-// initials of at most two characters and the strip prefix made of them and the quote string.
-// Then the formatter must take the text as the writer would.
-void check_message() {
+// The text as text mode reads it and its line count; then the formatter must take the text
+// as the writer would.
+void check_text_formats() {
     check_terminated();
     const char* text = kt.msg_text;
     expect(std::strchr(text, '\r') == nullptr, "carriage return in msg_text");
@@ -241,15 +241,20 @@ void check_message() {
     expect(kt.max_lines == (feeds ? feeds + 1 : 0),
            "max_lines " + std::to_string(kt.max_lines) + " for " + std::to_string(feeds) + " line feeds");
     expect_most(kt.tinitials, 2, "tinitials");
-    expect(ends_with(kt.finitials, kt.qstring), "finitials does not end with qstring");
-    expect(std::strlen(kt.finitials) <= 2 + std::strlen(kt.qstring), "finitials holds more than two initials");
-
     size_t len = std::strlen(text);
     CheckingSink sink(71, widest_line(71));
     format_body(kt.msg_text, 71, kt.max_lines, QuoteRule{kt.tinitials, kt.qstring}, sink);
     expect(sink.lines.size() <= len, "more body lines than characters");
     expect(std::strlen(kt.msg_text) <= len, "the formatter lengthened the text");
     check_terminated();
+}
+
+// What every DOS adapter leaves when it returns: the checks above, and the strip prefix made
+// of at most two initials and the quote string.
+void check_message() {
+    expect(ends_with(kt.finitials, kt.qstring), "finitials does not end with qstring");
+    expect(std::strlen(kt.finitials) <= 2 + std::strlen(kt.qstring), "finitials holds more than two initials");
+    check_text_formats();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -264,6 +269,31 @@ void check_value(const char* value, const char* name) {
     if (v.size() > 1) expect(v.find('\n', 1) == std::string_view::npos, std::string(name) + " runs over a line feed");
     for (size_t i = 0; i + 1 < v.size(); ++i)
         expect(v[i] < 'a' || v[i] > 'z', std::string(name) + " is not upper-cased");
+}
+
+// Whether a key the run uses has a value longer than its variable, which ends the run.
+bool used_value_too_long() {
+    const struct {
+        const char* key;
+        size_t cap;
+    } used[] = {
+        {"[MAIL READERS NAME]", sizeof kt.mailreaders_name - 1},
+        {"[WORK DIRECTORY]", sizeof kt.work_directory - 1},
+        {"[MAIL EDITOR]", sizeof kt.MailEditor - 1},
+        {"[CONFIGURATION FILE]", sizeof kt.config_file - 1},
+        {"[QUOTE STRING]", sizeof kt.qstring - 1},
+    };
+    const size_t len = static_cast<size_t>(kt.length);
+    for (const auto& u : used) {
+        const char* hit = std::strstr(kt.cfg_buff, u.key);
+        if (!hit) continue;
+        size_t start = static_cast<size_t>(hit - kt.cfg_buff) + std::strlen(u.key) + 1;
+        if (start >= len) continue;
+        size_t end = start + 1;
+        while (end < len && kt.cfg_buff[end] != '\n') ++end;
+        if (end - start > u.cap) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -282,11 +312,13 @@ void run_config(const uint8_t* data, size_t size) {
     expect(kt.cfg_buff[kt.length] == '\0', "cfg_buff not terminated after its text");
     expect(std::strcmp(qconfig, "C:\\MAIL\\KTAMRO.CFG") == 0, "the parent's KTAMRO.CFG was not read");
     bool has_work = std::strstr(kt.cfg_buff, "[WORK DIRECTORY]") != nullptr;
+    bool too_long = used_value_too_long();
     if (status != -1) {
-        expect(status == 1 && !has_work, "the run ended although [WORK DIRECTORY] is there");
+        expect(status == 1 && (!has_work || too_long), "the run ended although the configuration is sound");
         return;
     }
     expect(has_work, "a configuration without [WORK DIRECTORY] was accepted");
+    expect(!too_long, "a used value longer than its variable was accepted");
     check_value(kt.mailreaders_name, "mailreaders_name");
     check_value(kt.work_directory, "work_directory");
     check_value(kt.MailEditor, "MailEditor");
@@ -453,6 +485,27 @@ void run_bw(const uint8_t* data, size_t size) {
     expect(std::strcmp(kt.qstring, ">") == 0, "qstring is not \">\"");
     expect_most(kt.msg_date, 8, "msg_date");
     check_message();
+}
+
+void run_mm(const uint8_t* data, size_t size) {
+    Sandbox box("MM/UP", {"MM/WORK"});
+    box.write("MM/WORK/tmp00001.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+    const char* file = "C:\\MM\\WORK\\tmp00001.txt";
+    const MmQuoteHead head = mm_file_quote_head(file);
+    int status = run_status([&] { multimail(file); });
+    check_terminated();
+    expect(status == -1, "the run ended on a readable quote file");
+    if (status != -1) return;
+    expect(std::strcmp(kt.work_path, file) == 0 && std::strcmp(kt.work_temp, file) == 0, "the paths are not the file");
+    expect(std::strcmp(kt.qstring, ">") == 0, "qstring is not \">\"");
+    expect_most(kt.finitials, 3, "finitials");
+    for (const char* s : {kt.msg_date, kt.addressor, kt.addressee}) {
+        expect(std::strchr(s, '\n') == nullptr, "a line feed in a header field");
+        expect_name(s, 79, "a header field");
+        if (head == MmQuoteHead::None) expect(s[0] == '\0', "a field without a QuoteHead");
+    }
+    expect(std::strlen(kt.msg_text) <= std::strlen(kt.buffer), "the text grew while it was unquoted");
+    check_text_formats();
 }
 
 void run_writer(const uint8_t* data, size_t size) {
@@ -650,7 +703,7 @@ void run_email(const uint8_t* data, size_t size) {
 
 const Target kTargets[] = {
     {"config", run_config}, {"mr", run_mr}, {"slmr", run_slmr},
-    {"speed", run_speed},   {"bw", run_bw}, {"writer", run_writer},
+    {"speed", run_speed},   {"bw", run_bw}, {"mm", run_mm}, {"writer", run_writer},
     {"email", run_email},
 };
 const size_t kTargetCount = sizeof kTargets / sizeof kTargets[0];

@@ -24,6 +24,8 @@ void run_speed(const uint8_t* data, size_t size);
 // Blue Wave: byte 0 bit 0 chooses the search (else the file named on the command line),
 // the other bits the extension of the file; the rest is the file.
 void run_bw(const uint8_t* data, size_t size);
+// MultiMail: the whole input is the quote file MultiMail hands its editor.
+void run_mm(const uint8_t* data, size_t size);
 // The body formatter and the reply writer: byte 0 the frame style, byte 1 the shadow style,
 // byte 2 the lengths of the recipient's initials (low nibble) and the quote string (high),
 // byte 3 flags (bit 0: Blue Wave header), then the initials, the quote string and the text.

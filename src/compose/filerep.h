@@ -29,6 +29,14 @@ struct ReplyHeader {
     const char* reader_line = nullptr;  // written in place of the sentence; nullptr for none
 };
 
+// How a host takes its reply file. The default is what the DOS readers take.
+struct ReplyForm {
+    enum class LineEnd { CrLf, Lf };
+    LineEnd line_end = LineEnd::CrLf;
+    bool trailing_blanks = true;   // false: no line ends in a blank (a blank shadow is left off)
+    bool drop_empty_date = false;  // an empty date leaves "On" out: "Dale Brook wrote to Nora Whitfield"
+};
+
 // Re-flows msg (changed in place) to width W, marking quotes by `quote`, and yields each body
 // line to sink; rows is the line count of msg, where the row countdown starts. Returns the
 // final read position in msg: where a next line would be taken from.
@@ -36,10 +44,11 @@ int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink
 
 // Writes the reply file: header line, top edge, body lines (msg re-flowed as format_body does
 // it), closing line, bottom edge and shadow row of frame style `frame` with the shadow pair
-// `shade` ([0] beside the frame, [1] below it; a missing character is a blank), CR LF line
-// ends. The old file is replaced only when everything was written. Returns format_body's read
-// position. A file that cannot be created reports "Error opening %s", waits for a key and ends
-// the run with status 1; a failed write reports "Error writing %s" and ends the run with
-// status 1, the old file untouched. frame must be a frame style.
+// `shade` ([0] beside the frame, [1] below it; a missing character is a blank), in CP437 with
+// the line ends and blanks of `form`. The old file is replaced only when everything was
+// written, and keeps its mode. Returns format_body's read position. A file that cannot be
+// created reports "Error opening %s", waits for a key and ends the run with status 1; a failed
+// write reports "Error writing %s" and ends the run with status 1, the old file untouched.
+// frame must be a frame style.
 int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
-              const ReplyHeader& header, const QuoteRule& quote);
+              const ReplyHeader& header, const QuoteRule& quote, const ReplyForm& form = ReplyForm{});

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/dispatch.h"
+#include "driver/handoff_run.h"
 #include "driver/ktamro.h"
 #include "core/state.h"
 #include "platform/command.h"
@@ -68,7 +69,8 @@ void after_adapter(const char* adapter, void*) {
 
 void print_values(const char* qconfig) {
     DosFileInfo cfg = dos_file_info(qconfig);
-    std::printf("KTAMRO.CFG read: %s\n  host %s\n", qconfig, cfg.host.c_str());
+    // The user's own file is named by its host path already.
+    std::printf("KTAMRO.CFG read: %s\n  host %s\n", qconfig, qconfig[0] == '/' ? qconfig : cfg.host.c_str());
     const struct {
         const char* key;
         const char* value;
@@ -91,16 +93,19 @@ void print_selection() {
                 picked.empty() ? "none, so the default reader (message file from the command line)" : picked.c_str());
 }
 
+// The command line the editor step runs, or why it cannot start one.
+void print_command(const char* which, const char* cmdline) {
+    DosCommand cmd = dos_command(cmdline);
+    if (cmd.line.empty()) std::printf("Editor: %s, cannot start: %s\n", which, cmd.error.c_str());
+    else std::printf("Editor: %s, run as: %s\n", which, cmd.line.c_str());
+}
+
 void print_editor(int argc, char** argv) {
     EditorChoice editor = choose_editor(argc, argv);
     switch (editor.kind) {
     case EditorChoice::Kind::None: std::printf("Editor: none is started (fewer than four arguments)\n"); break;
-    case EditorChoice::Kind::KtEdit:
-        std::printf("Editor: ktedit.bat, run as: %s\n", dos_command_line(editor.command).c_str());
-        break;
-    case EditorChoice::Kind::MailEditor:
-        std::printf("Editor: [MAIL EDITOR], run as: %s\n", dos_command_line(editor.command).c_str());
-        break;
+    case EditorChoice::Kind::KtEdit: print_command("ktedit.bat", editor.command); break;
+    case EditorChoice::Kind::MailEditor: print_command("[MAIL EDITOR]", editor.command); break;
     case EditorChoice::Kind::NotFound:
         std::printf("Editor: none; the run shows \"Error locating Mail Editor\"\n");
         break;
@@ -128,8 +133,10 @@ int run_check(int argc, char** argv) {
         print_indented(reasons());
         ok = false;
     }
-    if (ok) {
-        print_selection();
+    const ReaderEntry* host = ok ? host_entry() : nullptr;
+    const HandOffHost* hand_off = host ? host->hand_off : nullptr;
+    if (ok) print_selection();
+    if (ok && !(hand_off && print_hand_off(*hand_off, argc, argv))) {
         try {
             run_adapters(curr_path, argc, argv, after_adapter, nullptr);
         } catch (const RunEnd&) {
@@ -138,7 +145,7 @@ int run_check(int argc, char** argv) {
             ok = false;
         }
     }
-    if (ok) print_editor(argc, argv);
+    if (ok && !hand_off) print_editor(argc, argv);
     std::printf("%s\n", ok ? "Result: a run would find its files." : "Result: a run would fail.");
     set_display(nullptr);
     return ok ? 0 : 1;

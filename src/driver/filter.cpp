@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compose/textframe.h"
-#include "platform/host_env.h"
+#include "platform/charset.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The driver: one pass from the command line to the reply file and the editor.
 #include "driver/ktamro.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "compose/filerep.h"
 #include "core/fail.h"
@@ -9,6 +11,7 @@
 #include "core/strbuf.h"
 #include "core/styles.h"
 #include "driver/dispatch.h"
+#include "driver/handoff_run.h"
 #include "platform/command.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
@@ -25,19 +28,20 @@ struct CfgKey {
     const char* key;
     char* var;
     size_t cap;  // characters the variable holds
+    bool used;   // a longer value ends the run; the unused keys are cut to their variables
 };
 
-// Fills every variable whose key occurs; a value longer than its variable is cut to it.
-// Returns false when [WORK DIRECTORY] is missing (the keys after it are then not read).
-bool extract_keys() {
+// Fills every variable whose key occurs. Returns false when [WORK DIRECTORY] is missing (the
+// keys after it are then not read); a used value longer than its variable ends the run.
+bool extract_keys(const char* cfg_path) {
     const CfgKey keys[] = {
-        {"[MAIL READERS NAME]", kt.mailreaders_name, sizeof kt.mailreaders_name - 1},
-        {"[WORK DIRECTORY]", kt.work_directory, sizeof kt.work_directory - 1},
-        {"[MAIL EDITOR]", kt.MailEditor, sizeof kt.MailEditor - 1},
-        {"[MAIL READER]", kt.MailReader, sizeof kt.MailReader - 1},
-        {"[CONFIGURATION FILE]", kt.config_file, sizeof kt.config_file - 1},
-        {"[MAIL TAGLINES]", kt.Taglines, sizeof kt.Taglines - 1},
-        {"[QUOTE STRING]", kt.qstring, sizeof kt.qstring - 1},
+        {"[MAIL READERS NAME]", kt.mailreaders_name, sizeof kt.mailreaders_name - 1, true},
+        {"[WORK DIRECTORY]", kt.work_directory, sizeof kt.work_directory - 1, true},
+        {"[MAIL EDITOR]", kt.MailEditor, sizeof kt.MailEditor - 1, true},
+        {"[MAIL READER]", kt.MailReader, sizeof kt.MailReader - 1, false},
+        {"[CONFIGURATION FILE]", kt.config_file, sizeof kt.config_file - 1, true},
+        {"[MAIL TAGLINES]", kt.Taglines, sizeof kt.Taglines - 1, false},
+        {"[QUOTE STRING]", kt.qstring, sizeof kt.qstring - 1, true},
     };
     const char* text = kt.cfg_buff;
     const int len = kt.length;
@@ -55,6 +59,8 @@ bool extract_keys() {
             while (end < len && text[end] != '\n') ++end;
         }
         size_t n = start < len ? static_cast<size_t>(end - start) : 0;
+        if (n > k.cap && k.used)
+            fail_run(Fail::Report, "Error in %s.  %s is longer than %zu characters.\r\n", cfg_path, k.key, k.cap);
         if (n > k.cap) n = k.cap;
         if (n) std::memcpy(k.var, text + start, n);
         k.var[n] = '\0';
@@ -85,10 +91,20 @@ void choose_shade() {
 
 void launch_editor(int argc, const char* const* argv) {
     EditorChoice editor = choose_editor(argc, argv);
-    if (editor.kind == EditorChoice::Kind::KtEdit || editor.kind == EditorChoice::Kind::MailEditor)
-        dos_system(editor.command);
-    else if (editor.kind == EditorChoice::Kind::NotFound)
+    std::string why;
+    if (editor.kind == EditorChoice::Kind::KtEdit || editor.kind == EditorChoice::Kind::MailEditor) {
+        if (dos_system(editor.command, &why) < 0 && !why.empty())
+            report_stderr("Cannot start editor: %s\n", why.c_str());
+    } else if (editor.kind == EditorChoice::Kind::NotFound)
         report("Error locating Mail Editor\r\n");
+}
+
+// The user's own KTAMRO.CFG: $XDG_CONFIG_HOME/ktamro, else ~/.config/ktamro; "" for neither.
+std::string user_config_dir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/ktamro";
+    const char* home = std::getenv("HOME");
+    return home && home[0] ? std::string(home) + "/.config/ktamro" : std::string();
 }
 
 }  // namespace
@@ -103,12 +119,18 @@ void load_config(const char* work_path, const char* curr_path, char (&qconfig)[8
         path_cat(path, "\\KTAMRO.CFG");
         f = dos_fopen(path, "r");
     }
+    const std::string user_dir = user_config_dir();
+    if (!f && !user_dir.empty()) {
+        f = host_fopen(user_dir + "/KTAMRO.CFG", "r");
+        if (f) path_copy(path, (user_dir + "/KTAMRO.CFG").c_str());
+    }
     path_copy(qconfig, path);
+    dos_set_config_file(f ? path : "");
     if (!f)
         fail_run(Fail::ReportAndWait,
-                 "Error opening %s\r\nMake sure KTAMRO.CFG is in the %s or %s directory\r\n"
+                 "Error opening %s\r\nMake sure KTAMRO.CFG is in the %s or %s directory%s%s\r\n"
                  "Press any key to continue...\r\n",
-                 path, work_path, curr_path);
+                 path, work_path, curr_path, user_dir.empty() ? "" : ", or in ", user_dir.c_str());
     size_t n = dos_fread_text(kt.cfg_buff, *f);
     f.reset();
     kt.length = static_cast<int>(n);
@@ -118,13 +140,14 @@ void load_config(const char* work_path, const char* curr_path, char (&qconfig)[8
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     // A zero byte inside the text ends it for the key searches, as for any C string.
-    if (!extract_keys()) fail_run(Fail::Report, "Error in %s.  Invalid Working Directory.\r\n", "\\KTAMRO.CFG");
+    if (!extract_keys(path)) fail_run(Fail::Report, "Error in %s.  Invalid Working Directory.\r\n", "\\KTAMRO.CFG");
 }
 
 void start_up(int argc, const char* const* argv, char (&curr_path)[80], char (&qconfig)[80]) {
     path_copy(kt.cmdfile, argc > 1 ? argv[1] : "");
     dos_getcwd(curr_path, sizeof curr_path);
     parent_of(kt.work_path, curr_path);
+    dos_set_config_file("");
 
     textcolor(kt.fg_color);
     textbackground(kt.bg_color);
@@ -142,6 +165,9 @@ int ktamro_run(int argc, const char* const* argv) {
     char qconfig[80] = {};
 
     start_up(argc, argv, curr_path, qconfig);
+    const ReaderEntry* host = host_entry();
+    HandOffRun editor_step;
+    if (host && host->hand_off && hand_off_unframed(*host->hand_off, argc, argv, editor_step)) return 0;
     opening_screen();
     Styles chosen = do_menu({kt.border, kt.shadetype});
     kt.border = chosen.frame;
@@ -159,10 +185,14 @@ int ktamro_run(int argc, const char* const* argv) {
     kt.count = writefile(kt.msg_text, kt.work_path, kt.border, kt.shade, kt.max_lines,
                          ReplyHeader{kt.msg_date, kt.addressor, kt.addressee,
                                      contains(kt.mailreaders_name, "BLUE WAVE") ? kt.tempbuff : nullptr},
-                         QuoteRule{kt.tinitials, kt.qstring});
+                         QuoteRule{kt.tinitials, kt.qstring}, host ? host->form : ReplyForm{});
+    // From here on no signal can make the run say that no reply was written.
+    note_reply_in_place();
+    check_signals();
     set_cursor_shape(CursorShape::Normal);
 
-    launch_editor(argc, argv);
+    if (editor_step.host) hand_off_reply(editor_step);
+    else launch_editor(argc, argv);
     check_signals();
     return 0;
 }

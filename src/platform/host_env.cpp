@@ -1,36 +1,12 @@
-// The host's answers about the user and the run: locale charset, a terminal on standard
-// input, the user's name from the password file.
+// The host's answers about the user and the run: a terminal on standard input, the user's
+// name from the password file.
 #include "platform/host_env.h"
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
-#include <langinfo.h>
 #include <unistd.h>
 
 namespace {
-
-// A locale name that says UTF-8 ("en_US.UTF-8", "C.utf8"), in any case.
-bool names_utf8(const char* name) {
-    for (const char* p = name; *p != '\0'; ++p) {
-        char word[6] = {};
-        for (size_t i = 0; i < 5 && p[i] != '\0'; ++i)
-            word[i] = (p[i] >= 'A' && p[i] <= 'Z') ? static_cast<char>(p[i] - 'A' + 'a') : p[i];
-        if (std::strncmp(word, "utf-8", 5) == 0 || std::strncmp(word, "utf8", 4) == 0) return true;
-    }
-    return false;
-}
-
-// The locale the environment chooses for LC_CTYPE, by the usual order.
-const char* ctype_locale_name() {
-    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v != nullptr && v[0] != '\0') return v;
-    }
-    return "C";
-}
 
 // Copies the len bytes at start into out, cut to cap - 1 bytes without splitting a UTF-8
 // character.
@@ -56,17 +32,6 @@ const char* passwd_field(const char* line, int n, size_t& len) {
 }
 
 }  // namespace
-
-bool locale_is_utf8() {
-    char saved[256] = "C";
-    if (const char* now = std::setlocale(LC_CTYPE, nullptr); now && std::strlen(now) < sizeof saved)
-        std::strcpy(saved, now);
-    bool utf8 = false;
-    if (std::setlocale(LC_CTYPE, "") != nullptr) utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    else utf8 = names_utf8(ctype_locale_name());
-    std::setlocale(LC_CTYPE, saved);
-    return utf8;
-}
 
 bool stdin_is_terminal() { return isatty(STDIN_FILENO) == 1; }
 

@@ -1,12 +1,7 @@
-// What the host tells about the user and the run: the locale's charset, standard input, and
-// the user's name in the password file.
+// What the host tells about the user and the run: standard input, and the user's name in the
+// password file.
 #pragma once
 #include <cstddef>
-
-// True when the user's locale (LC_ALL, LC_CTYPE, LANG, as setlocale reads them) has UTF-8 as
-// its charset. A locale that is not installed counts by its name ("...UTF-8", "...utf8").
-// The program's own locale is left as it was.
-bool locale_is_utf8();
 
 // True when standard input is a terminal.
 bool stdin_is_terminal();

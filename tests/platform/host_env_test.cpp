@@ -1,9 +1,8 @@
-// The host's answers: the user's name in a password file, and the locale's charset.
+// The host's answers: the user's name in a password file.
 #include "platform/host_env.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -50,29 +49,6 @@ TEST(HostEnvTest, FullNameFromThePasswordFile) {
     char out[8] = "x";
     EXPECT_FALSE(user_full_name_from((dir / "missing").c_str(), 0, out, sizeof out));
     EXPECT_STREQ(out, "");
-}
-
-TEST(HostEnvTest, LocaleCharsetAndTheProgramsOwnLocaleKept) {
-    struct Case {
-        const char* name;
-        const char* lc_all;
-        bool utf8;
-    };
-    const Case cases[] = {
-        {"C.UTF-8", "C.UTF-8", true},
-        {"C", "C", false},
-        {"POSIX", "POSIX", false},
-        {"a UTF-8 locale that is not installed counts by its name", "xx_YY.UTF-8", true},
-        {"the same, spelt utf8", "xx_YY.utf8", true},
-        {"a Latin-1 locale that is not installed", "xx_YY.ISO-8859-1", false},
-    };
-    const std::string before = std::setlocale(LC_CTYPE, nullptr);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::EnvVar all("LC_ALL", c.lc_all);
-        EXPECT_EQ(locale_is_utf8(), c.utf8);
-        EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), before);
-    }
 }
 
 }  // namespace
