@@ -1,6 +1,26 @@
 // From the parts of an e-mail draft to the reply the writer of framed text puts out.
 #include "driver/email_reply.h"
 
+#include <utility>
+
+#include "platform/dosfile.h"
+
+namespace {
+
+// An open file taking the reply's bytes; after a failed write nothing more is written.
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(DosFile& f) : f_(f) {}
+    void write(const char* bytes, size_t n) override { ok_ = ok_ && dos_fwrite(bytes, n, f_); }
+    bool ok() const { return ok_; }
+
+private:
+    DosFile& f_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
 EmailReply email_reply(const EmailDraft& d, const char* quote) {
     EmailReply r;
     r.lead = front_of(d);
@@ -10,4 +30,13 @@ EmailReply email_reply(const EmailDraft& d, const char* quote) {
     r.quote = std::string_view(quote, d.quote_len);
     r.tail = d.tail;
     return r;
+}
+
+bool write_email_reply_file(const std::string& host_path, const EmailReply& reply, Styles styles, Charset cs) {
+    DosFilePtr f = host_fopen(host_path, "wb");
+    if (!f) return false;
+    FileSink sink(*f);
+    write_email_reply(reply, styles, cs, sink);
+    if (!sink.ok()) return false;  // the temporary file goes with f, the draft stays
+    return dos_fclose(std::move(f));
 }

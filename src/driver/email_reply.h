@@ -1,6 +1,8 @@
 // The framed reply to an e-mail draft: the parts the draft reader found, as the writer of
 // framed text takes them.
 #pragma once
+#include <string>
+
 #include "compose/textframe.h"
 #include "readers/email.h"
 
@@ -10,3 +12,8 @@
 // was not recognised, or no sentence when there was no attribution; the quote; what followed
 // it. The views point into the draft and into quote.
 EmailReply email_reply(const EmailDraft& d, const char* quote);
+
+// Replaces the file at host_path (the draft) with the reply, written by write_email_reply in
+// charset cs, bytes as they are: atomically, keeping the file's mode. Returns false when the
+// file cannot be replaced or a write fails; the draft is then as it was.
+bool write_email_reply_file(const std::string& host_path, const EmailReply& reply, Styles styles, Charset cs);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
+
+#include "test_support.h"
 
 namespace {
 
@@ -91,6 +94,35 @@ TEST(EmailReplyTest, NeomuttDraftWithHeaders) {
                              body("list of plants.", 15) + body("> Could you also bring the folding table?", 41) +
                              kClosing + kBottom + "\n" + "\n-- \nNora Whitfield\n";
     EXPECT_EQ(reply_to(draft, "someone else"), want);
+}
+
+// The draft is replaced by its reply, bytes as written, mode kept; a file that cannot be
+// replaced is left as it was.
+TEST(EmailReplyTest, ReplacesTheDraftFile) {
+    test::TempDir dir;
+    const std::string path = dir / "neomutt-host-1000-42-123";
+    const std::string draft = "From: Nora Whitfield <nora@example.org>\n\nDale Brook wrote:\n> Grüße ✓\n";
+    test::write_file(path, draft);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    char quote[6001];
+    const EmailDraft d = read_email_draft(draft, nullptr, quote);
+    const EmailReply reply = email_reply(d, quote);
+    StringSink want;
+    write_email_reply(reply, Styles{FrameStyle::Single, ShadowStyle::Dark}, Charset::Utf8, want);
+    ASSERT_TRUE(write_email_reply_file(path, reply, Styles{FrameStyle::Single, ShadowStyle::Dark}, Charset::Utf8));
+    EXPECT_EQ(test::read_file(path), want.out);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(test::dir_entries(dir.path()), std::vector<std::string>{"neomutt-host-1000-42-123"});
+
+    ASSERT_EQ(chmod(path.c_str(), 0400), 0);  // read-only: not replaced, even for root
+    EXPECT_FALSE(write_email_reply_file(path, email_reply(d, quote), Styles{}, Charset::Utf8));
+    EXPECT_EQ(test::read_file(path), want.out);
+
+    test::TempDir::mkdirs(dir / "a-directory");
+    EXPECT_FALSE(write_email_reply_file(dir / "a-directory", reply, Styles{}, Charset::Utf8));
+    EXPECT_FALSE(write_email_reply_file(dir / "no/such/folder/draft", reply, Styles{}, Charset::Utf8));
 }
 
 }  // namespace
