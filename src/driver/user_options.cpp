@@ -21,6 +21,7 @@ const char kHelpUsage[] =
     "Usage: ktamro MESSAGE-FILE [REPLY-FILE [EDITOR-SWITCH EXTRA]]\n"
     "       ktamro --check [ARGUMENTS...]\n"
     "       ktamro --show FILE\n"
+    "       ktamro --email DRAFT [--frame N --shadow M]\n"
     "       ktamro --frame N --shadow M < TEXT\n"
     "       ktamro --help | --version\n"
     "\n"
@@ -50,6 +51,9 @@ const char kHelpArguments[] =
     "  --check    show what a run with these arguments would read and write, and why it\n"
     "             would fail; draws no screen and writes nothing\n"
     "  --show     print a reply (or any CP437 file) as UTF-8, box characters and all\n"
+    "  --email    frame the quote of an e-mail program's draft in place, then start\n"
+    "             $KTAMRO_EDITOR, $VISUAL, $EDITOR, /usr/bin/editor or vi on it; reads\n"
+    "             no KTAMRO.CFG (mutt, neomutt: set editor=\"ktamro --email\")\n"
     "  --frame N, --shadow M\n"
     "             with standard input not a terminal: frame the text read from it,\n"
     "             to standard output in the locale's charset (UTF-8, else CP437);\n"
@@ -95,7 +99,7 @@ void print_help() {
 // The options of the program's own; any other argument starting with "--" is a mistake, while
 // one dash or a slash can start a DOS file name or switch.
 bool is_own_option(const char* arg) {
-    for (const char* opt : {"--help", "--version", "--check", "--show"})
+    for (const char* opt : {"--help", "--version", "--check", "--show", "--email"})
         if (std::strcmp(arg, opt) == 0) return true;
     return is_style_option(arg);
 }
@@ -155,5 +159,6 @@ bool handle_user_option(int argc, char** argv, int& status) {
         status = run_check(argc - 1, argv + 1);
         return true;
     }
+    if (std::strcmp(opt, "--email") == 0) return false;  // the run itself frames the draft
     return handle_filter(argc, argv, status);
 }

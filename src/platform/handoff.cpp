@@ -63,7 +63,7 @@ UserEditor editor_of(const EditorSource& source) {
         if (!cmd.line.empty()) editor.program = dos_program_path(source.text);
         if (editor.command.empty()) editor.command = source.text;  // for the report: it cannot start
     } else {
-        const char* value = std::getenv(source.text);
+        const char* value = source.kind == EditorSource::Kind::Command ? source.text : std::getenv(source.text);
         if (value == nullptr || value[strspn(value, " \t")] == '\0') return editor;
         editor.command = value;
         editor.program = shell_program(value);
@@ -211,6 +211,16 @@ bool stamp_later_than(const std::string& host_path, const FileStamp& before) {
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(before.sec + 1);
     times[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, host_path.c_str(), times, 0) == 0;
+}
+
+bool restore_stamp(const std::string& host_path, const FileStamp& before) {
+    if (!before.exists) return true;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(before.sec);
+    times[1].tv_nsec = before.nsec;
     return ::utimensat(AT_FDCWD, host_path.c_str(), times, 0) == 0;
 }
 

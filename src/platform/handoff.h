@@ -22,11 +22,17 @@ FileStamp file_stamp(const std::string& host_path);
 // time could not be set.
 bool stamp_later_than(const std::string& host_path, const FileStamp& before);
 
+// Puts the modification time of the file at host_path back to the one in `before`, for a file
+// that holds again exactly what it held then. Nothing is done when `before` found no file.
+// Returns false when the time could not be set.
+bool restore_stamp(const std::string& host_path, const FileStamp& before);
+
 // A place an editor may come from.
 struct EditorSource {
     enum class Kind {
         DosCommand,   // text is a DOS command line (KTAMRO.CFG's [MAIL EDITOR]), "" for none
         Environment,  // text names an environment variable holding a /bin/sh command line
+        Command,      // text is itself a /bin/sh command line ("vi")
     };
     Kind kind;
     const char* text;

@@ -93,27 +93,42 @@ FrameStyle border_menu() { return static_cast<FrameStyle>(pick_list(border_box))
 
 ShadowStyle shadow_menu() { return static_cast<ShadowStyle>(pick_list(shadow_box)); }
 
-Styles do_menu(Styles defaults) {
+namespace {
+
+// The bar's loop; with esc_leaves, Esc ends it with false and chosen as it was.
+bool menu_bar(Styles defaults, bool esc_leaves, Styles& chosen) {
     window(1, 1, 80, 25);
     draw_bar();
-    Styles chosen = defaults;
-    bool done = false;
+    Styles picked = defaults;
+    bool done = false, left = false;
     while (!done) {
         // A key without a character arrives as 0, then its scan code, which is matched too.
         int key = getch_plain();
         if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
         switch (key) {
         case 'Q':
-            chosen.frame = border_menu();
-            chosen.shadow = shadow_menu();
+            picked.frame = border_menu();
+            picked.shadow = shadow_menu();
             done = true;
             break;
         case 'D':
         case 'E': done = true; break;
         case 'S': sample_menu(); break;
+        case kKeyEsc: done = left = esc_leaves; break;
         default: break;
         }
     }
     set_cursor_shape(CursorShape::Normal);
+    if (!left) chosen = picked;
+    return !left;
+}
+
+}  // namespace
+
+Styles do_menu(Styles defaults) {
+    Styles chosen = defaults;
+    menu_bar(defaults, false, chosen);
     return chosen;
 }
+
+bool do_menu_or_leave(Styles defaults, Styles& chosen) { return menu_bar(defaults, true, chosen); }

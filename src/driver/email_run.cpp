@@ -1,0 +1,137 @@
+// The e-mail mode: the draft read whole, the menus (or the styles of the command line), the
+// reply in the draft's place, and the user's editor, whose exit status ends the run.
+#include "driver/email_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "compose/cells.h"
+#include "core/styles.h"
+#include "driver/email_reply.h"
+#include "driver/style_options.h"
+#include "platform/charset.h"
+#include "platform/dosfile.h"
+#include "platform/handoff.h"
+#include "platform/host_env.h"
+#include "platform/platform.h"
+#include "platform/run_end.h"
+#include "platform/signals.h"
+#include "platform/tty_prompt.h"
+#include "readers/email.h"
+#include "screen/menus.h"
+#include "screen/openscr.h"
+
+namespace {
+
+constexpr int kMinCols = 80;
+constexpr int kMinRows = 24;
+constexpr size_t kQuoteCap = 1 << 16;  // the quote text framed; a longer one loses its last lines
+
+// The user's editor, never K-Tamro itself; vi is there on every system.
+const EditorSource kEmailEditors[] = {
+    {EditorSource::Kind::Environment, "KTAMRO_EDITOR", "KTAMRO_EDITOR"},
+    {EditorSource::Kind::Environment, "VISUAL", "VISUAL"},
+    {EditorSource::Kind::Environment, "EDITOR", "EDITOR"},
+    {EditorSource::Kind::Command, "/usr/bin/editor", "/usr/bin/editor"},
+    {EditorSource::Kind::Command, "vi", "vi"},
+};
+
+// What the run does with the draft.
+enum class Plan { Frame, Leave };
+
+// The whole file at host_path; false when it cannot be opened or read.
+bool read_whole(const std::string& host_path, std::string& text) {
+    DosFilePtr f = host_fopen(host_path, "rb");
+    if (!f) return false;
+    char chunk[16384];
+    for (size_t n; (n = dos_fread(chunk, sizeof chunk, *f)) > 0;) text.append(chunk, n);
+    return !dos_ferror(*f);
+}
+
+// The user's editor on the draft; its exit status, or 1 when none could be started.
+int edit_draft(const std::string& host_path) {
+    const UserEditor editor = pick_editor(kEmailEditors, sizeof kEmailEditors / sizeof kEmailEditors[0]);
+    const HandOff done = hand_off(editor, host_path, false);
+    if (done.outcome != HandOff::Outcome::Ran) {
+        report_stderr("ktamro: no editor could be started (KTAMRO_EDITOR, VISUAL, EDITOR, /usr/bin/editor, vi)\n");
+        return 1;
+    }
+    return done.status < 0 ? 1 : done.status;
+}
+
+// Below 80 x 24 the screens cannot show: one line and two keys instead.
+Plan ask_on_small_terminal(int cols, int rows) {
+    char line[160];
+    std::snprintf(line, sizeof line, "K-Tamro needs %dx%d, this is %dx%d. Enter: frame with defaults, Esc: skip",
+                  kMinCols, kMinRows, cols, rows);
+    switch (ask_enter_or_esc(line)) {
+    case TtyAnswer::Enter: return Plan::Frame;
+    case TtyAnswer::Esc: return Plan::Leave;
+    case TtyAnswer::Interrupt: end_run(1);
+    case TtyAnswer::Ended: break;
+    }
+    report_stderr("keyboard input ended\n");
+    end_run(1);
+}
+
+// The styles of the reply: the command line's, else the menus' (Leave for Esc at the bar).
+Plan choose_styles(const StyleOptions& options, Styles& styles) {
+    styles = options.styles;
+    if (options.given) return Plan::Frame;
+    int cols = 0, rows = 0;
+    if (stdin_is_terminal() && terminal_size(cols, rows) && (cols < kMinCols || rows < kMinRows))
+        return ask_on_small_terminal(cols, rows);
+    platform_start();
+    opening_screen();
+    return do_menu_or_leave(Styles{}, styles) ? Plan::Frame : Plan::Leave;
+}
+
+// Frames the draft's quote in place; false when the draft is left as it was. written gets the
+// reply's bytes as they stand in the file.
+bool frame_draft(const std::string& path, const std::string& draft, const StyleOptions& options,
+                 std::string& written) {
+    char own[kAttributionNameCap];
+    const bool has_own = user_full_name(own, sizeof own);
+    static char quote[kQuoteCap];
+    const EmailDraft d = read_email_draft(draft, has_own ? own : nullptr, quote, sizeof quote);
+    if (d.kind == DraftKind::NothingToFrame) return false;
+    Styles styles;
+    if (choose_styles(options, styles) == Plan::Leave) return false;
+    check_signals();
+    styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
+    const Charset cs = locale_is_utf8() ? Charset::Utf8 : Charset::Cp437;
+    if (!write_email_reply_file(path, email_reply(d, quote), styles, cs) || !read_whole(path, written)) {
+        report_stderr("Error writing %s: the draft is as it was\n", path.c_str());
+        return false;
+    }
+    note_reply_in_place();
+    if (d.quote_cut) report_stderr("ktamro: the quote was too long; its last lines are not in the frame\n");
+    return true;
+}
+
+}  // namespace
+
+bool is_email_call(int argc, const char* const* argv) { return argc > 1 && std::strcmp(argv[1], "--email") == 0; }
+
+int email_run(int argc, char** argv) {
+    StyleOptions options;
+    if (!read_style_options(argc, argv, options)) return 2;
+    if (argc < 3 || options.others != 2 || argv[2][0] == '\0' || is_style_option(argv[2])) {
+        std::fprintf(stderr, "ktamro: --email takes one draft file (and --frame, --shadow)\n");
+        return 2;
+    }
+    const std::string path = argv[2];
+    const FileStamp host_stamp = file_stamp(path);
+    std::string draft, written;
+    bool framed = false;
+    if (!started_by_handoff() && host_stamp.exists) {
+        if (read_whole(path, draft)) framed = frame_draft(path, draft, options, written);
+        else report_stderr("ktamro: cannot read %s; it goes to the editor as it is\n", path.c_str());
+    }
+    const int status = edit_draft(path);
+    // A reply left exactly as written gets the host's time back, so the host sees it unedited.
+    std::string now;
+    if (framed && read_whole(path, now) && now == written) restore_stamp(path, host_stamp);
+    return status;
+}
