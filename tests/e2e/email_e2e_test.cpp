@@ -1,0 +1,147 @@
+// ktamro --email DRAFT run as an e-mail program runs its editor: the draft framed in place
+// (or passed through), then the user's editor, whose status ends the run; the draft's mode
+// and, for an untouched reply, its time as the host set it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "e2e/run_binary.h"
+
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+namespace {
+
+const std::string kReply =
+    "From: Nora Whitfield <nora@example.org>\n"
+    "To: Dale Brook <dale@example.org>\n"
+    "Subject: Re: Garden club\n"
+    "\n"
+    "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Dale Brook wrote:\n"
+    "> Hello Nora,\n"
+    "> \n"
+    "> I will bring the seed catalogues.\n"
+    "> > Could you bring the folding table?\n"
+    "> Yes, it fits in the car.\n"
+    "> \n"
+    "> -- \n"
+    "> Dale\n"
+    "\n"
+    "-- \n"
+    "Nora\n";
+const std::string kSentence = "On 01-03-24 Dale Brook wrote to Nora Whitfield\n";
+const std::string kTyped = "Typed by the editor\n";
+constexpr time_t kHostTime = 1704103200;  // 2024-01-01 10:00:00 UTC, whole seconds as mutt sets them
+
+// A draft beside the editor scripts, in a directory whose KTAMRO.CFG and whose parent's would
+// end any run that read them.
+struct Scene {
+    TempDir tmp;
+    std::string draft = tmp / "home/mail/neomutt-host-0-1-1";
+    Scene() {
+        TempDir::mkdirs(tmp / "home/mail");
+        TempDir::mkdirs(tmp / "bin");
+        write_file(tmp / "home/KTAMRO.CFG", "no keys here\n");
+        write_file(tmp / "home/mail/KTAMRO.CFG", "no keys here\n");
+        script("type.sh", "printf '" + kTyped.substr(0, kTyped.size() - 1) + "\\n' >> \"$1\"");
+        script("keep.sh", "exit 0");
+        script("fail.sh", "printf '" + kTyped.substr(0, kTyped.size() - 1) + "\\n' >> \"$1\"; exit 3");
+        symlink(KTAMRO_BINARY, (tmp / "bin/ktamro").c_str());
+    }
+    void script(const std::string& name, const std::string& body) {
+        write_file(tmp / name, "#!/bin/sh\n" + body + "\n");
+        chmod((tmp / name).c_str(), 0755);
+    }
+    void put_draft(const std::string& text) {
+        write_file(draft, text);
+        chmod(draft.c_str(), 0600);
+        struct timespec times[2] = {{kHostTime, 0}, {kHostTime, 0}};
+        utimensat(AT_FDCWD, draft.c_str(), times, 0);
+    }
+    // The run, as `sh -c "<editor> '<file>'"` starts it, with env (VAR=value words) and keys.
+    int run(const std::string& env, const std::string& args, const std::string& keys, std::string& err) {
+        write_file(tmp / "keys", keys);
+        const std::string cmd = "cd '" + tmp / "home/mail" + "' && env -u KTAMRO_ACTIVE -u KTAMRO_EDITOR -u VISUAL " +
+                                "-u EDITOR -u LC_ALL LANG=C.UTF-8 PATH='" + tmp / "bin" + "':\"$PATH\" " + env + " '" +
+                                KTAMRO_BINARY + "' --email '" + draft + "' " + args + " <'" + tmp / "keys" + "' 2>'" +
+                                tmp / "err" + "' >/dev/null";
+        const int ws = std::system(cmd.c_str());
+        err = read_file(tmp / "err");
+        return WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+    }
+};
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(EmailE2E, DraftsFramedOrPassedToTheEditor) {
+    struct Case {
+        const char* name;
+        std::string draft;
+        std::string env;
+        std::string args;
+        std::string keys;
+        int status;
+        std::string want_part;  // framed: a part of the reply; empty: the file is draft + typed
+        bool typed;             // the editor's line is in the file
+        bool host_time;         // the file has the host's time again
+    };
+    const std::string box = kSentence + "\xE2\x95\x94";  // ╔
+    const Case cases[] = {
+        {"a reply framed with the defaults (D), the typed line after it", kReply, "VISUAL=../../type.sh", "", "D", 0,
+         box, true, false},
+        {"--frame and --shadow: no screen, no key", kReply, "VISUAL=../../type.sh", "--frame 1 --shadow 0", "", 0,
+         kSentence + "\xE2\x95\x92", true, false},
+        {"a reply the editor leaves untouched gets the host's time back", kReply, "VISUAL=../../keep.sh", "", "D", 0,
+         box, false, true},
+        {"Esc at the menu bar: the draft as it was, then the editor", kReply, "VISUAL=../../type.sh", "", "\x1b", 0,
+         "", true, false},
+        {"a new letter: no screen", "\n-- \nNora\n", "VISUAL=../../type.sh", "", "", 0, "", true, false},
+        {"an empty new letter: no screen", "", "EDITOR=../../type.sh", "", "", 0, "", true, false},
+        {"a forward: no screen", "To: a@b\nSubject: Fwd: x\n\n----- Forwarded message -----\nText\n",
+         "VISUAL=../../type.sh", "", "", 0, "", true, false},
+        {"started by K-Tamro's own editor step: straight to the editor", kReply,
+         "KTAMRO_ACTIVE=1 VISUAL=../../type.sh", "", "", 0, "", true, false},
+        {"VISUAL is ktamro by mistake: framed once, EDITOR types", kReply,
+         "VISUAL='ktamro --email' EDITOR=../../type.sh", "", "D", 0, box, true, false},
+        {"KTAMRO_EDITOR comes before VISUAL", kReply, "KTAMRO_EDITOR=../../type.sh VISUAL=../../fail.sh", "", "D", 0,
+         box, true, false},
+        {"the editor's exit status ends the run", kReply, "VISUAL=../../fail.sh", "", "D", 3, box, true, false},
+        {"a locale that is not UTF-8: the frame in CP437", kReply, "LANG=C VISUAL=../../type.sh", "", "D", 0,
+         kSentence + "\xC9\xCD", true, false},
+        {"a frame style out of range: status 2, no editor", kReply, "VISUAL=../../type.sh", "--frame 9", "D", 2, "",
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.put_draft(c.draft);
+        std::string err;
+        EXPECT_EQ(scene.run(c.env, c.args, c.keys, err), c.status) << err;
+        const std::string got = read_file(scene.draft);
+        if (c.want_part.empty()) {
+            EXPECT_EQ(got, c.draft + (c.typed ? kTyped : ""));
+        } else {
+            EXPECT_EQ(got.compare(0, 101, kReply, 0, 101), 0) << "the header block is kept:\n" << got;
+            EXPECT_EQ(count_of(got, c.want_part), 1u) << got;
+            EXPECT_EQ(count_of(got, "Dale\n"), 0u) << "the sender's signature is left out:\n" << got;
+            EXPECT_EQ(count_of(got, "> Could you bring the folding table?"), 1u) << got;
+            EXPECT_EQ(count_of(got, kTyped), c.typed ? 1u : 0u) << got;
+            EXPECT_EQ(got.find('\r'), std::string::npos);
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(scene.draft.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_mtim.tv_sec == kHostTime && st.st_mtim.tv_nsec == 0, c.host_time);
+    }
+}
+
+}  // namespace
