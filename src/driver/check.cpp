@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/dispatch.h"
+#include "driver/email_run.h"
 #include "driver/handoff_run.h"
 #include "driver/ktamro.h"
 #include "core/state.h"
@@ -115,6 +116,7 @@ void print_editor(int argc, char** argv) {
 }  // namespace
 
 int run_check(int argc, char** argv) {
+    if (is_email_call(argc, argv)) return check_email(argc, argv);
     ScriptDisplay nobody;
     set_display(&nobody);
     char curr_path[80] = {};

@@ -110,17 +110,64 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
     return true;
 }
 
+// "On 01-03-24 Dale Brook wrote to Nora Whitfield", as --check tells it.
+void print_plan(const EmailDraft& d) {
+    if (d.kind == DraftKind::NothingToFrame) {
+        std::printf("Nothing to frame (a new letter, a forward, no quote): it goes to the editor with no screen\n");
+        return;
+    }
+    if (d.said.form == AttributionForm::None) std::printf("Attribution: none; the frame has no sentence\n");
+    else if (d.said.form == AttributionForm::Unrecognised) std::printf("Attribution: kept as it is\n");
+    else
+        std::printf("Sentence: %s%s%s%s wrote\n", d.said.date[0] ? "On " : "", d.said.date, d.said.date[0] ? " " : "",
+                    d.said.sender);
+    std::printf("Recipient: %s\n", d.recipient[0] ? d.recipient : "(none: the sentence ends after \"wrote\")");
+    std::printf("Quote: %zu bytes framed%s, in %s\n", d.quote_len, d.quote_cut ? " (cut: too long)" : "",
+                locale_is_utf8() ? "UTF-8" : "CP437");
+}
+
+// The command line's mistakes, as both the run and --check see them; false after a report.
+bool email_args(int argc, char** argv, StyleOptions& options) {
+    if (!read_style_options(argc, argv, options)) return false;
+    if (argc >= 3 && options.others == 2 && argv[2][0] != '\0' && !is_style_option(argv[2])) return true;
+    std::fprintf(stderr, "ktamro: --email takes one draft file (and --frame, --shadow)\n");
+    return false;
+}
+
 }  // namespace
+
+int check_email(int argc, char** argv) {
+    StyleOptions options;
+    if (!email_args(argc, argv, options)) return 2;
+    const std::string path = argv[2];
+    std::printf("E-mail draft: %s\nKTAMRO.CFG: not read in this mode\n", path.c_str());
+    std::string draft;
+    const bool exists = file_stamp(path).exists;
+    if (exists && !read_whole(path, draft)) {
+        std::printf("The draft cannot be read; a run passes it to the editor as it is\n");
+        return 1;
+    }
+    if (started_by_handoff()) std::printf("Started by K-Tamro's own editor step: straight to the editor\n");
+    else if (!exists) std::printf("The draft is missing: it goes to the editor with no screen\n");
+    else {
+        char own[kAttributionNameCap];
+        const bool has_own = user_full_name(own, sizeof own);
+        static char quote[kQuoteCap];
+        print_plan(read_email_draft(draft, has_own ? own : nullptr, quote, sizeof quote));
+    }
+    const UserEditor editor = pick_editor(kEmailEditors, sizeof kEmailEditors / sizeof kEmailEditors[0]);
+    if (editor.label.empty()) std::printf("Editor: none is set\n");
+    else
+        std::printf("Editor: %s, run as: %s FILE%s\n", editor.label.c_str(), editor.command.c_str(),
+                    editor.program.empty() ? " (its program is NOT found)" : "");
+    return 0;
+}
 
 bool is_email_call(int argc, const char* const* argv) { return argc > 1 && std::strcmp(argv[1], "--email") == 0; }
 
 int email_run(int argc, char** argv) {
     StyleOptions options;
-    if (!read_style_options(argc, argv, options)) return 2;
-    if (argc < 3 || options.others != 2 || argv[2][0] == '\0' || is_style_option(argv[2])) {
-        std::fprintf(stderr, "ktamro: --email takes one draft file (and --frame, --shadow)\n");
-        return 2;
-    }
+    if (!email_args(argc, argv, options)) return 2;
     const std::string path = argv[2];
     const FileStamp host_stamp = file_stamp(path);
     std::string draft, written;

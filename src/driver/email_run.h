@@ -10,3 +10,9 @@ bool is_email_call(int argc, const char* const* argv);
 // editor step, go to the editor with no screen. Returns the editor's exit status; 1 when no
 // editor could be started; 2 for a mistake on the command line. Reads no KTAMRO.CFG.
 int email_run(int argc, char** argv);
+
+// For --check --email FILE (argv[1] is --email): prints what a run would do with the draft
+// and the editor it would start; draws no screen and writes nothing. Returns 0 when the draft
+// can be read (or is missing: a run passes it to the editor), 1 when it cannot be read, 2 for
+// a mistake on the command line.
+int check_email(int argc, char** argv);

@@ -38,16 +38,19 @@ const std::string kSentence = "On 01-03-24 Dale Brook wrote to Nora Whitfield\n"
 const std::string kTyped = "Typed by the editor\n";
 constexpr time_t kHostTime = 1704103200;  // 2024-01-01 10:00:00 UTC, whole seconds as mutt sets them
 
+// A directory name that makes the draft's path longer than any DOS path.
+const std::string kLongDir = "mail-" + std::string(120, 'd');
+
 // A draft beside the editor scripts, in a directory whose KTAMRO.CFG and whose parent's would
 // end any run that read them.
 struct Scene {
     TempDir tmp;
-    std::string draft = tmp / "home/mail/neomutt-host-0-1-1";
+    std::string draft = tmp / ("home/" + kLongDir + "/neomutt-host-0-1-1");
     Scene() {
-        TempDir::mkdirs(tmp / "home/mail");
+        TempDir::mkdirs(tmp / ("home/" + kLongDir));
         TempDir::mkdirs(tmp / "bin");
         write_file(tmp / "home/KTAMRO.CFG", "no keys here\n");
-        write_file(tmp / "home/mail/KTAMRO.CFG", "no keys here\n");
+        write_file(tmp / ("home/" + kLongDir + "/KTAMRO.CFG"), "no keys here\n");
         script("type.sh", "printf '" + kTyped.substr(0, kTyped.size() - 1) + "\\n' >> \"$1\"");
         script("keep.sh", "exit 0");
         script("fail.sh", "printf '" + kTyped.substr(0, kTyped.size() - 1) + "\\n' >> \"$1\"; exit 3");
@@ -64,14 +67,16 @@ struct Scene {
         utimensat(AT_FDCWD, draft.c_str(), times, 0);
     }
     // The run, as `sh -c "<editor> '<file>'"` starts it, with env (VAR=value words) and keys.
-    int run(const std::string& env, const std::string& args, const std::string& keys, std::string& err) {
+    int run(const std::string& env, const std::string& args, const std::string& keys, std::string& err,
+            std::string* out = nullptr, const std::string& before = "") {
         write_file(tmp / "keys", keys);
-        const std::string cmd = "cd '" + tmp / "home/mail" + "' && env -u KTAMRO_ACTIVE -u KTAMRO_EDITOR -u VISUAL " +
+        const std::string cmd = "cd '" + tmp / ("home/" + kLongDir) + "' && env -u KTAMRO_ACTIVE -u KTAMRO_EDITOR -u VISUAL " +
                                 "-u EDITOR -u LC_ALL LANG=C.UTF-8 PATH='" + tmp / "bin" + "':\"$PATH\" " + env + " '" +
-                                KTAMRO_BINARY + "' --email '" + draft + "' " + args + " <'" + tmp / "keys" + "' 2>'" +
-                                tmp / "err" + "' >/dev/null";
+                                KTAMRO_BINARY + "' " + before + " --email '" + draft + "' " + args + " <'" + tmp / "keys" +
+                                "' 2>'" + tmp / "err" + "' >'" + tmp / "out" + "'";
         const int ws = std::system(cmd.c_str());
         err = read_file(tmp / "err");
+        if (out) *out = read_file(tmp / "out");
         return WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
     }
 };
@@ -141,6 +146,33 @@ TEST(EmailE2E, DraftsFramedOrPassedToTheEditor) {
         ASSERT_EQ(stat(scene.draft.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         EXPECT_EQ(st.st_mtim.tv_sec == kHostTime && st.st_mtim.tv_nsec == 0, c.host_time);
+    }
+}
+
+TEST(EmailE2E, CheckTellsWhatARunWouldDoAndWritesNothing) {
+    struct Case {
+        const char* name;
+        std::string draft;
+        std::string env;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"a reply", kReply, "VISUAL=../../type.sh",
+         {"KTAMRO.CFG: not read in this mode\n", "Sentence: On 01-03-24 Dale Brook wrote\n",
+          "Recipient: Nora Whitfield\n", "in UTF-8\n", "Editor: VISUAL, run as: ../../type.sh FILE\n"}},
+        {"a new letter", "\n-- \nNora\n", "VISUAL='ktamro --email' EDITOR=../../type.sh",
+         {"Nothing to frame", "Editor: EDITOR, run as: ../../type.sh FILE\n"}},
+        {"started by K-Tamro's own editor step", kReply, "KTAMRO_ACTIVE=1 LANG=C KTAMRO_EDITOR=../../keep.sh",
+         {"straight to the editor\n", "Editor: KTAMRO_EDITOR, run as: ../../keep.sh FILE\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.put_draft(c.draft);
+        std::string err, out;
+        EXPECT_EQ(scene.run(c.env, "", "", err, &out, "--check"), 0) << err;
+        for (const std::string& part : c.want) EXPECT_NE(out.find(part), std::string::npos) << part << " in:\n" << out;
+        EXPECT_EQ(read_file(scene.draft), c.draft);
     }
 }
 
