@@ -60,11 +60,15 @@ int edit_draft(const std::string& host_path) {
     return done.status < 0 ? 1 : done.status;
 }
 
-// Below 80 x 24 the screens cannot show: one line and two keys instead.
+// Below 80 x 24 the screens cannot show: one line and two keys instead. The line is the
+// longest form that fits the terminal's width, so it never wraps.
 Plan ask_on_small_terminal(int cols, int rows) {
-    char line[160];
-    std::snprintf(line, sizeof line, "K-Tamro needs %dx%d, this is %dx%d. Enter: frame with defaults, Esc: skip",
-                  kMinCols, kMinRows, cols, rows);
+    char line[128];
+    int n = std::snprintf(line, sizeof line, "K-Tamro needs %dx%d, not %dx%d. Enter: frame with defaults, Esc: leave as is",
+                          kMinCols, kMinRows, cols, rows);
+    if (n >= cols) n = std::snprintf(line, sizeof line, "Terminal %dx%d < %dx%d. Enter: frame, Esc: leave as is", cols, rows,
+                                     kMinCols, kMinRows);
+    if (n >= cols) std::snprintf(line, sizeof line, "Enter: frame, Esc: leave");
     switch (ask_enter_or_esc(line)) {
     case TtyAnswer::Enter: return Plan::Frame;
     case TtyAnswer::Esc: return Plan::Leave;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,6 +175,61 @@ TEST(EmailE2E, CheckTellsWhatARunWouldDoAndWritesNothing) {
         EXPECT_EQ(scene.run(c.env, "", "", err, &out, "--check"), 0) << err;
         for (const std::string& part : c.want) EXPECT_NE(out.find(part), std::string::npos) << part << " in:\n" << out;
         EXPECT_EQ(read_file(scene.draft), c.draft);
+    }
+}
+
+// Below 80x24 a run asks on one line: Enter frames with the default styles, Esc leaves the
+// draft as it was; other keys are passed over. Either way the editor follows.
+TEST(EmailE2E, ASmallTerminalAsksEnterOrEsc) {
+    if (std::system("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        const char* name;
+        int cols, rows;
+        const char* key;
+        const char* line;  // what the terminal shows, on one row
+        bool framed;
+    };
+    const Case cases[] = {
+        {"70x20, Enter", 70, 20, "Enter", "Terminal 70x20 < 80x24. Enter: frame, Esc: leave as is", true},
+        {"80x23, Esc", 80, 23, "Escape", "K-Tamro needs 80x24, not 80x23. Enter: frame with defaults, Esc: leave as is",
+         false},
+        {"40x10, Enter", 40, 10, "Enter", "Enter: frame, Esc: leave", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.put_draft(kReply);
+        const std::string sock = "ktamro-email-" + std::to_string(getpid());
+        auto tmux = [&](const std::string& args) {
+            return std::system(("tmux -L " + sock + " " + args + " >'" + scene.tmp / "tmux.out" + "' 2>/dev/null").c_str());
+        };
+        const std::string run = "cd '" + scene.tmp.path() + "' && env -u KTAMRO_ACTIVE -u KTAMRO_EDITOR LANG=C.UTF-8 " +
+                                "VISUAL=./type.sh '" + KTAMRO_BINARY + "' --email '" + scene.draft +
+                                "'; echo status:$?; sleep 30";
+        ASSERT_EQ(tmux("new-session -d -s email -x " + std::to_string(c.cols) + " -y " + std::to_string(c.rows) + " \"" +
+                       run + "\""),
+                  0);
+        std::string shown;
+        auto wait_for = [&](const std::string& text) {
+            for (int i = 0; i < 200; ++i) {
+                tmux("capture-pane -p -t email");
+                shown = read_file(scene.tmp / "tmux.out");
+                if (shown.find(text) != std::string::npos) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return false;
+        };
+        EXPECT_TRUE(wait_for(std::string(c.line) + "\n")) << shown;
+        tmux("send-keys -t email x Up");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(shown.find("status:"), std::string::npos) << "other keys are passed over";
+        tmux(std::string("send-keys -t email ") + c.key);
+        EXPECT_TRUE(wait_for("status:0")) << shown;
+        tmux("kill-server");
+        const std::string got = read_file(scene.draft);
+        if (c.framed) EXPECT_EQ(got.find(kSentence + "\xE2\x95\x94"), kReply.find("On Wed")) << got;
+        else EXPECT_EQ(got, kReply + kTyped);
+        EXPECT_EQ(count_of(got, kTyped), 1u);
     }
 }
 
