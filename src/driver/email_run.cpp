@@ -130,20 +130,36 @@ void print_plan(const EmailDraft& d) {
                 locale_is_utf8() ? "UTF-8" : "CP437");
 }
 
-// The command line's mistakes, as both the run and --check see them; false after a report.
-bool email_args(int argc, char** argv, StyleOptions& options) {
-    if (!read_style_options(argc, argv, options)) return false;
-    if (argc >= 3 && options.others == 2 && argv[2][0] != '\0' && !is_style_option(argv[2])) return true;
+// The draft's path: the one argument after --email that is no style option nor its value.
+const char* draft_arg(int argc, char** argv) {
+    const char* draft = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        if (is_style_option(argv[i])) {
+            if (std::strchr(argv[i], '=') == nullptr) ++i;  // its value is the next word
+        } else if (!draft) {
+            draft = argv[i];
+        }
+    }
+    return draft;
+}
+
+// The command line's mistakes, as both the run and --check see them; nullptr after a report,
+// else the draft's path.
+const char* email_args(int argc, char** argv, StyleOptions& options) {
+    if (!read_style_options(argc, argv, options)) return nullptr;
+    const char* draft = draft_arg(argc, argv);
+    if (options.others == 2 && draft && draft[0] != '\0') return draft;
     std::fprintf(stderr, "ktamro: --email takes one draft file (and --frame, --shadow)\n");
-    return false;
+    return nullptr;
 }
 
 }  // namespace
 
 int check_email(int argc, char** argv) {
     StyleOptions options;
-    if (!email_args(argc, argv, options)) return 2;
-    const std::string path = argv[2];
+    const char* draft_path = email_args(argc, argv, options);
+    if (!draft_path) return 2;
+    const std::string path = draft_path;
     std::printf("E-mail draft: %s\nKTAMRO.CFG: not read in this mode\n", path.c_str());
     std::string draft;
     const bool exists = file_stamp(path).exists;
@@ -171,8 +187,9 @@ bool is_email_call(int argc, const char* const* argv) { return argc > 1 && std::
 
 int email_run(int argc, char** argv) {
     StyleOptions options;
-    if (!email_args(argc, argv, options)) return 2;
-    const std::string path = argv[2];
+    const char* draft_path = email_args(argc, argv, options);
+    if (!draft_path) return 2;
+    const std::string path = draft_path;
     const FileStamp host_stamp = file_stamp(path);
     std::string draft, written;
     bool framed = false;

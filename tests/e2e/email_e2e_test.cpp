@@ -68,13 +68,20 @@ struct Scene {
         struct timespec times[2] = {{kHostTime, 0}, {kHostTime, 0}};
         utimensat(AT_FDCWD, draft.c_str(), times, 0);
     }
+    // The arguments after --email: args with the word DRAFT replaced by the quoted path, else
+    // the path and then args.
+    std::string with_draft(std::string args) const {
+        const std::string quoted = "'" + draft + "'";
+        const size_t at = args.find("DRAFT");
+        return at == std::string::npos ? quoted + " " + args : args.replace(at, 5, quoted);
+    }
     // The run, as `sh -c "<editor> '<file>'"` starts it, with env (VAR=value words) and keys.
     int run(const std::string& env, const std::string& args, const std::string& keys, std::string& err,
             std::string* out = nullptr, const std::string& before = "") {
         write_file(tmp / "keys", keys);
         const std::string cmd = "cd '" + tmp / ("home/" + kLongDir) + "' && env -u KTAMRO_ACTIVE -u KTAMRO_EDITOR -u VISUAL " +
                                 "-u EDITOR -u LC_ALL LANG=C.UTF-8 PATH='" + tmp / "bin" + "':\"$PATH\" " + env + " '" +
-                                KTAMRO_BINARY + "' " + before + " --email '" + draft + "' " + args + " <'" + tmp / "keys" +
+                                KTAMRO_BINARY + "' " + before + " --email " + with_draft(args) + " <'" + tmp / "keys" +
                                 "' 2>'" + tmp / "err" + "' >'" + tmp / "out" + "'";
         const int ws = std::system(cmd.c_str());
         err = read_file(tmp / "err");
@@ -107,6 +114,8 @@ TEST(EmailE2E, DraftsFramedOrPassedToTheEditor) {
          box, true, false},
         {"--frame and --shadow: no screen, no key", kReply, "VISUAL=../../type.sh", "--frame 1 --shadow 0", "", 0,
          kSentence + "\xE2\x95\x92", true, false},
+        {"--frame and --shadow before the draft, as in editor=\"ktamro --email --frame 1 --shadow 0\"", kReply,
+         "VISUAL=../../type.sh", "--frame=1 --shadow 0 DRAFT", "", 0, kSentence + "\xE2\x95\x92", true, false},
         {"a reply the editor leaves untouched gets the host's time back", kReply, "VISUAL=../../keep.sh", "", "D", 0,
          box, false, true},
         {"Esc at the menu bar: the draft as it was, then the editor", kReply, "VISUAL=../../type.sh", "", "\x1b", 0,
