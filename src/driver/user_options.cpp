@@ -52,8 +52,8 @@ const char kHelpArguments[] =
     "             would fail; draws no screen and writes nothing\n"
     "  --show     print a reply (or any CP437 file) as UTF-8, box characters and all\n"
     "  --email    frame the quote of an e-mail program's draft in place, then start\n"
-    "             $KTAMRO_EDITOR, $VISUAL, $EDITOR, /usr/bin/editor or vi on it; reads\n"
-    "             no KTAMRO.CFG (mutt, neomutt: set editor=\"ktamro --email\")\n"
+    "             $KTAMRO_EDITOR, $VISUAL, $EDITOR, /usr/bin/editor or vi on it;\n"
+    "             reads no KTAMRO.CFG (mutt: set editor=\"ktamro --email\")\n"
     "  --frame N, --shadow M\n"
     "             with standard input not a terminal: frame the text read from it,\n"
     "             to standard output in the locale's charset (UTF-8, else CP437);\n"
@@ -70,7 +70,8 @@ const char kHelpArguments[] =
     "\n"
     "Exit status: 0 when the reply was written, 1 when a file could not be found, read\n"
     "or written, or the keyboard input ended; --check: 0 when a run would find its files;\n"
-    "2 for an unknown option or style.\n";
+    "2 for an unknown option or style. --email ends with the status of the editor\n"
+    "it starts.\n";
 
 // The readers' names, from the dispatch table, wrapped at 80 columns.
 void print_reader_names() {
