@@ -178,3 +178,36 @@ TEST_F(HandOffTest, TheTimeEndsAtLeastASecondLater) {
     EXPECT_EQ(file_stamp(file).sec, 1000000005) << "a later time stays";
     EXPECT_TRUE(stamp_later_than(tmp / "none", file_stamp(tmp / "none")));
 }
+
+TEST_F(HandOffTest, TheTimeGoesBackToTheOneTheHostSet) {
+    write_file(file, "x\n");
+    set_mtime(file, 1000000000, 0);
+    const FileStamp host = file_stamp(file);
+    write_file(file, "framed\n");
+    EXPECT_TRUE(restore_stamp(file, host));
+    EXPECT_EQ(file_stamp(file).sec, 1000000000);
+    EXPECT_EQ(file_stamp(file).nsec, 0);
+    EXPECT_EQ(read_file(file), "framed\n") << "only the time changes";
+    EXPECT_TRUE(restore_stamp(tmp / "none", file_stamp(tmp / "none"))) << "no file then: nothing to do";
+    EXPECT_FALSE(file_stamp(tmp / "none").exists);
+}
+
+TEST_F(HandOffTest, ACommandSourceIsItsOwnCommandLine) {
+    put_script(tmp / "ed.sh", "printf typed > \"$1\"\n");
+    const std::string self = tmp / "ktamro", script = tmp / "ed.sh";
+    const EditorSource sources[] = {
+        {EditorSource::Kind::Environment, "KT_TEST_UNSET", "KT_TEST_UNSET"},
+        {EditorSource::Kind::Command, self.c_str(), "named ktamro"},
+        {EditorSource::Kind::Command, script.c_str(), "the script"},
+    };
+    unsetenv("KT_TEST_UNSET");
+    put_script(tmp / "ktamro", "exit 0\n");
+    const UserEditor editor = pick_editor(sources, 3);
+    EXPECT_EQ(editor.label, "the script") << "an unset variable and a program named ktamro are passed over";
+    EXPECT_EQ(editor.command, tmp / "ed.sh");
+    write_file(file, "x\n");
+    const HandOff done = hand_off(editor, file, false);
+    EXPECT_EQ(done.outcome, HandOff::Outcome::Ran);
+    EXPECT_TRUE(done.changed);
+    EXPECT_EQ(read_file(file), "typed");
+}

@@ -213,3 +213,36 @@ TEST_F(MenusTest, NoScreenDrawsOnRowTwentyFive) {
         EXPECT_EQ(utf8_row(r->frame(i), 25), std::string(80, ' '));
     }
 }
+
+// The bar of a run that may be left (the e-mail mode): Esc leaves it with the styles as they
+// were; every other key does what it does at do_menu's bar, whose Esc stays ignored.
+TEST_F(MenusTest, EscLeavesOnlyTheBarThatMayBeLeft) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool taken;  // the bar ended with styles, not with Esc
+        Styles want;
+    };
+    const Styles before{FrameStyle::Single, ShadowStyle::Medium};
+    const Case cases[] = {
+        {"Esc at once leaves", "\x1b", false, before},
+        {"other keys first, then Esc", "x1 " + kUp + "\x1b", false, before},
+        {"Esc after the previews leaves", "S\x1b\x1b", false, before},
+        {"D takes the defaults", "D", true, {FrameStyle::Double, ShadowStyle::None}},
+        {"Q takes the picks; Esc in a pick list does nothing", "Q\x1b\r" + kDown + "\r", true,
+         {FrameStyle::DoubleVertical, ShadowStyle::Medium}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.reset();
+        r = std::make_unique<test::ScriptedRun>(c.keys);
+        opening_screen();
+        Styles got = before;
+        bool taken = false;
+        ASSERT_TRUE(r->run([&] { taken = do_menu_or_leave(Styles{}, got); })) << "the keys ran out";
+        EXPECT_EQ(r->pending(), 0u) << "keys left over";
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(got.frame, c.want.frame);
+        EXPECT_EQ(got.shadow, c.want.shadow);
+    }
+}
