@@ -1,6 +1,7 @@
 // DOS paths on the host, text-mode files, atomic replies and wildcard searches.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -53,6 +54,70 @@ TEST_F(DosPathTest, DotDotNeverClimbsAboveTheDriveRoot) {
     EXPECT_EQ(host, tmp / "a/x.txt");
     ASSERT_TRUE(dos_to_host("C:\\.\\..\\y", host));
     EXPECT_EQ(host, tmp / "a/y");
+}
+
+TEST_F(DosPathTest, ARunReadsItsDrivesAndCurrentDirectoryOnce) {
+    tmp.enter("mail/work");
+    test::EnvVar c("KTAMRO_DRIVE_C", tmp.path());
+    auto run = std::make_unique<DosPathsForRun>();
+    std::string cwd;
+    ASSERT_TRUE(dos_current_dir(cwd));
+    EXPECT_EQ(cwd, "C:\\mail\\work");
+    test::EnvVar moved("KTAMRO_DRIVE_C", tmp / "mail");
+    tmp.enter("mail");
+    ASSERT_TRUE(dos_current_dir(cwd));
+    EXPECT_EQ(cwd, "C:\\mail\\work") << "nothing in a run changes them";
+    std::string host;
+    ASSERT_TRUE(dos_to_host("X.TXT", host));
+    EXPECT_EQ(host, tmp / "mail/work/X.TXT");
+    run.reset();
+    ASSERT_TRUE(dos_current_dir(cwd));
+    EXPECT_EQ(cwd, "C:\\") << "outside a run each call reads them afresh";
+    ASSERT_TRUE(dos_to_host("X.TXT", host));
+    EXPECT_EQ(host, tmp / "mail/X.TXT");
+}
+
+// Inside a run the current directory's own components are taken as they are, without a
+// look-up; every path must still map to the entry a look-up finds, in a run and outside.
+TEST_F(DosPathTest, PathsMapAlikeInARunAndOutside) {
+    write_file(tmp / "Mail/Work/reply.txt", "x");
+    write_file(tmp / "Mail/Other/Note.TXT", "x");
+    write_file(tmp / "Top.txt", "x");
+    test::EnvVar c("KTAMRO_DRIVE_C", tmp.path());
+    test::EnvVar d("KTAMRO_DRIVE_D", tmp / "Mail/Other");
+    tmp.enter("Mail/Work");
+    struct Case {
+        const char* dos;
+        const char* host;  // below the drive C: root
+    };
+    const Case cases[] = {
+        {"REPLY.TXT", "/Mail/Work/reply.txt"},
+        {"C:\\Mail\\Work\\REPLY.TXT", "/Mail/Work/reply.txt"},
+        {"C:\\MAIL\\WORK\\reply.txt", "/Mail/Work/reply.txt"},
+        {"C:/mail/work/Reply.txt", "/Mail/Work/reply.txt"},
+        {".\\.\\reply.txt", "/Mail/Work/reply.txt"},
+        {"\\Mail\\Work\\new.txt", "/Mail/Work/new.txt"},
+        {"..\\Other\\NOTE.TXT", "/Mail/Other/Note.TXT"},
+        {"..\\..\\..\\top.TXT", "/Top.txt"},
+        {"C:\\Mail", "/Mail"},
+        {"C:\\", ""},
+        {"C:", "/Mail/Work"},
+        {"Work", "/Mail/Work/Work"},
+        {"C:Work\\reply.txt", "/Mail/Work/Work/reply.txt"},
+        {"C:\\Mail\\Workx\\a", "/Mail/Workx/a"},
+        {"D:\\note.txt", "/Mail/Other/Note.TXT"},
+        {"D:note.txt", "/Mail/Other/Note.TXT"},
+    };
+    for (bool in_run : {false, true}) {
+        std::unique_ptr<DosPathsForRun> run;
+        if (in_run) run = std::make_unique<DosPathsForRun>();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.dos) + (in_run ? " in a run" : " outside a run"));
+            std::string host;
+            ASSERT_TRUE(dos_to_host(k.dos, host));
+            EXPECT_EQ(host, tmp.path() + k.host);
+        }
+    }
 }
 
 TEST_F(DosPathTest, UnmappedDriveAndEmptyPathNameNothing) {
