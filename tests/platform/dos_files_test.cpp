@@ -150,6 +150,49 @@ TEST_F(DosFileTest, TextReadDropsCarriageReturnsStopsAtCtrlZAndIsBounded) {
     EXPECT_TRUE(dos_fclose(std::move(f)));
 }
 
+// Text reads in pieces of any size give what the rule gives byte by byte: carriage returns
+// dropped, the text ended by a Ctrl-Z, also across the blocks the file is read in.
+TEST_F(DosFileTest, TextReadsInPiecesFollowTheRuleByteByByte) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<size_t> pieces;  // the buffer size of each read
+    };
+    const std::string block(16384, 'b');
+    const Case cases[] = {
+        {"a full buffer before a carriage return", "abc\r\ndef", {3, 1, 10}},
+        {"a full buffer before the Ctrl-Z", std::string("abc\x1A" "def", 7), {3, 1, 10}},
+        {"carriage returns only", "\r\r\r\r", {1, 1, 10}},
+        {"a Ctrl-Z first", std::string("\x1A" "abc", 4), {10, 10}},
+        {"one-byte reads", "a\r\nb\r\r\nc", {1, 1, 1, 1, 1, 1}},
+        {"no end mark", "plain text\n", {4, 4, 4, 4}},
+        {"a carriage return on a block's last byte", block.substr(1) + "\r\nnext", {16380, 10, 10}},
+        {"a Ctrl-Z in the second block", block + "tail\r\n\x1A" "gone", {10000, 10000, 10000}},
+        {"a read across two blocks", block + "abc\r\n" + block, {20000, 20000, 20000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (char ch : c.bytes) {
+            if (ch == 26) break;
+            if (ch != '\r') text += ch;
+        }
+        write_file(tmp / "t.txt", c.bytes);
+        DosFilePtr f = dos_fopen((tmp / "t.txt").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        std::string got;
+        for (size_t piece : c.pieces) {
+            std::vector<char> buf(piece + 1, '\x7F');
+            const size_t n = dos_fread(buf.data(), piece, *f);
+            ASSERT_LE(n, piece);
+            EXPECT_EQ(buf[piece], '\x7F') << "written past the buffer";
+            EXPECT_EQ(std::string(buf.data(), n), text.substr(got.size(), piece));
+            got.append(buf.data(), n);
+        }
+        EXPECT_EQ(got, text);
+    }
+}
+
 TEST_F(DosFileTest, WriteTurnsLineFeedsIntoCrLfAndReplacesTheOldFile) {
     write_file(tmp / "r.txt", "old");
     chmod((tmp / "r.txt").c_str(), 0640);
