@@ -7,8 +7,8 @@
 int main(int argc, char** argv) {
     int status = 0;
     if (handle_user_option(argc, argv, status)) return status;
-    platform_start();
     try {
+        platform_start();
         status = ktamro_run(argc, argv);
     } catch (const RunEnd& end) {
         status = end.status;

@@ -4,16 +4,20 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "driver/check.h"
 #include "driver/dispatch.h"
+#include "driver/show.h"
 
 namespace {
 
+const char kUsageHint[] = "Usage: ktamro MESSAGE-FILE [REPLY-FILE ...]; ktamro --help tells more\n";
+
 const char kHelpUsage[] =
     "Usage: ktamro MESSAGE-FILE [REPLY-FILE [EDITOR-SWITCH EXTRA]]\n"
-    "       ktamro /ccmail ...\n"
     "       ktamro --check [ARGUMENTS...]\n"
+    "       ktamro --show FILE\n"
     "       ktamro --help | --version\n"
     "\n"
     "Your mail reader starts ktamro where it would start your editor. ktamro reads\n"
@@ -27,7 +31,8 @@ const char kHelpArguments[] =
     "  REPLY-FILE     the reply file to write (it is replaced)\n"
     "  EDITOR-SWITCH  with four or more arguments: \"/e\" runs ktedit.bat; a text that\n"
     "                 contains the reader name runs the [MAIL EDITOR] command line\n"
-    "  /ccmail        as first argument: read no KTAMRO.CFG (reader name CCMAIL)\n"
+    "  /ccmail        anywhere in MESSAGE-FILE: read no KTAMRO.CFG (reader name CCMAIL);\n"
+    "                 the whole argument is still the message file's path\n"
     "Blue Wave takes its reply file as MESSAGE-FILE; MegaReader only needs an argument.\n"
     "\n"
     "Keys: Q choose styles, D or E use the defaults, S previews; arrows and Enter in the\n"
@@ -37,15 +42,19 @@ const char kHelpArguments[] =
     "Options:\n"
     "  --check    show what a run with these arguments would read and write, and why it\n"
     "             would fail; draws no screen and writes nothing\n"
+    "  --show     print a reply (or any CP437 file) as UTF-8, box characters and all\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
+    "\n"
+    "The screens need a terminal of at least 80 x 24.\n"
     "\n"
     "Environment:\n"
     "  KTAMRO_DRIVE_C   host directory that is the root of drive C: (default /)\n"
     "  KTAMRO_DRIVE_D ... KTAMRO_DRIVE_Z, and A, B: further drives (unset: no drive)\n"
     "\n"
     "Exit status: 0 when the reply was written, 1 when a file could not be found, read\n"
-    "or written, or the keyboard input ended; --check: 0 when a run would find its files.\n";
+    "or written, or the keyboard input ended; --check: 0 when a run would find its files;\n"
+    "2 for an unknown option.\n";
 
 // The readers' names, from the dispatch table, wrapped at 80 columns.
 void print_reader_names() {
@@ -69,10 +78,24 @@ void print_help() {
     std::fputs(kHelpArguments, stdout);
 }
 
+// The options of the program's own; any other argument starting with "--" is a mistake, while
+// one dash or a slash can start a DOS file name or switch.
+bool is_own_option(const char* arg) {
+    for (const char* opt : {"--help", "--version", "--check", "--show"})
+        if (std::strcmp(arg, opt) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 bool handle_user_option(int argc, char** argv, int& status) {
     if (argc < 2) return false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) != 0 || is_own_option(argv[i])) continue;
+        std::fprintf(stderr, "ktamro: unknown option %s\n%s", argv[i], kUsageHint);
+        status = 2;
+        return true;
+    }
     const char* opt = argv[1];
     if (std::strcmp(opt, "--help") == 0 || std::strcmp(opt, "-h") == 0) {
         print_help();
@@ -82,6 +105,15 @@ bool handle_user_option(int argc, char** argv, int& status) {
     if (std::strcmp(opt, "--version") == 0) {
         std::printf("ktamro %s\n", KTAMRO_VERSION);
         status = 0;
+        return true;
+    }
+    if (std::strcmp(opt, "--show") == 0) {
+        if (argc != 3) {
+            std::fprintf(stderr, "ktamro: --show takes one file\n%s", kUsageHint);
+            status = 2;
+        } else {
+            status = show_file(argv[2]);
+        }
         return true;
     }
     if (std::strcmp(opt, "--check") == 0) {

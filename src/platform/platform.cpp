@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -17,8 +18,23 @@ std::unique_ptr<Display> run_display;
 
 void platform_start() {
     install_signal_handlers();
-    if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO)) run_display = make_terminal_display();
-    if (!run_display) run_display = make_headless_display(STDIN_FILENO);
+    if (!isatty(STDIN_FILENO)) {
+        // Keys on a pipe or in a file: no screens.
+        run_display = make_headless_display(STDIN_FILENO);
+        set_display(run_display.get());
+        return;
+    }
+    TerminalProblem problem = TerminalProblem::None;
+    run_display = make_terminal_display(problem);
+    if (!run_display) {
+        const char* term = std::getenv("TERM");
+        if (problem == TerminalProblem::NoCursorAddressing)
+            report_stderr("ktamro: this terminal (TERM=%s) cannot position the cursor; ", term ? term : "");
+        else
+            report_stderr("ktamro: no terminal to show the screens on; ");
+        report_stderr("to run without screens, pipe the keys: printf D | ktamro MESSAGE-FILE REPLY-FILE\n");
+        end_run(1);
+    }
     set_display(run_display.get());
 }
 

@@ -3,4 +3,9 @@
 #pragma once
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 #undef timeout
+// term.h names every capability as a macro; the ones that clash with ordinary names go.
+#undef lines
+#undef columns
+#undef newline

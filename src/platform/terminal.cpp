@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cwchar>
 #include <exception>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr int kIdleWaitMs = 250;  // how often a key wait looks at the terminal size anyway
+// No screen of the program puts anything but blanks on its last row, so 24 rows show it all.
+constexpr int kMinRows = kScreenRows - 1;
 
 // The run's terminal: what to put back at the end. Plain data, so the fatal-signal net can use it.
 struct TerminalState {
@@ -36,33 +39,35 @@ struct TerminalState {
     termios saved_out{};
     bool have_in = false;
     bool have_out = false;
+    int out_fd = STDOUT_FILENO;  // the terminal the screens go to: stdout, or /dev/tty
+    FILE* out = nullptr;         // the same for curses
     char leave_seq[64] = "";  // leave the alternate screen, show the cursor, plain attributes
 };
-TerminalState term;
+TerminalState tty;
 
 // A resize only has to interrupt the key wait, which then reads the size.
 extern "C" void on_winch(int) {}
 
 // Puts the saved terminal modes back; async-signal-safe.
 void restore_modes() {
-    if (term.have_in) tcsetattr(STDIN_FILENO, TCSANOW, &term.saved_in);
-    if (term.have_out) tcsetattr(STDOUT_FILENO, TCSANOW, &term.saved_out);
+    if (tty.have_in) tcsetattr(STDIN_FILENO, TCSANOW, &tty.saved_in);
+    if (tty.have_out) tcsetattr(tty.out_fd, TCSANOW, &tty.saved_out);
 }
 
 // Appends a terminfo string without its padding marks to the leave sequence.
 void add_leave_cap(const char* name) {
     const char* cap = tigetstr(name);
     if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return;
-    size_t len = std::strlen(term.leave_seq);
-    for (const char* p = cap; *p && len + 1 < sizeof term.leave_seq; ++p) {
+    size_t len = std::strlen(tty.leave_seq);
+    for (const char* p = cap; *p && len + 1 < sizeof tty.leave_seq; ++p) {
         if (p[0] == '$' && p[1] == '<') {
             while (*p && *p != '>') ++p;
             if (!*p) break;
             continue;
         }
-        term.leave_seq[len++] = *p;
+        tty.leave_seq[len++] = *p;
     }
-    term.leave_seq[len] = '\0';
+    tty.leave_seq[len] = '\0';
 }
 
 // A crash must not leave the terminal raw: put it back, then let the old action run.
@@ -70,8 +75,8 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction old_fatal[sizeof kFatalSignals / sizeof kFatalSignals[0]];
 
 extern "C" void on_fatal(int sig, siginfo_t* info, void*) {
-    if (term.curses_on) {
-        ssize_t n = ::write(STDOUT_FILENO, term.leave_seq, std::strlen(term.leave_seq));
+    if (tty.curses_on) {
+        ssize_t n = ::write(tty.out_fd, tty.leave_seq, std::strlen(tty.leave_seq));
         (void)n;
     }
     restore_modes();
@@ -112,30 +117,28 @@ void set_utf8_ctype() {
 // Curses on the terminal TERM names, or on xterm when TERM names none that is known: nearly
 // every terminal emulator understands it, and a terminal with no screen at all helps no one.
 // A terminal without cursor addressing cannot show the screen: nullptr.
+// The description is looked at before curses starts, so that a terminal that cannot show the
+// screens gets nothing written to it.
 SCREEN* open_screen() {
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) screen = newterm("xterm", stdout, stdin);
+    int err = 0;
+    const bool known = setupterm(nullptr, tty.out_fd, &err) == OK;
+    if (known) {
+        const char* cup = tigetstr("cup");
+        const bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+        del_curterm(cur_term);
+        if (!addressable) return nullptr;
+    }
+    SCREEN* screen = newterm(known ? nullptr : "xterm", tty.out, stdin);
     if (screen == nullptr) return nullptr;
     set_term(screen);
-    const char* cup = tigetstr("cup");
-    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
-        endwin();
-        delscreen(screen);
-        return nullptr;
-    }
     return screen;
 }
 
-// Greedy word wrap of text into lines of at most width characters.
-std::vector<std::string> wrap(const std::string& text, int width) {
+// Greedy word wrap of words into lines of at most width characters.
+std::vector<std::string> wrap(const std::vector<std::string>& words, int width) {
     std::vector<std::string> lines;
     std::string line;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find(' ', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(pos, end - pos);
-        pos = end + 1;
+    for (const std::string& word : words) {
         if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
             lines.push_back(line);
             line.clear();
@@ -163,7 +166,9 @@ public:
     void resume() override;
 
 private:
-    bool fits() const { return COLS >= kScreenCols && LINES >= kScreenRows; }
+    bool fits() const { return COLS >= kScreenCols && LINES >= kMinRows; }
+    // The rows of the text screen the terminal shows: all 25, or 24 on a terminal of 24 rows.
+    int rows_shown() const { return LINES < kScreenRows ? LINES : kScreenRows; }
     bool follow_size();
     void show();
     void show_notice();
@@ -219,7 +224,7 @@ void TerminalDisplay::setup() {
 }
 
 void TerminalDisplay::present(const TextScreen& screen, const CursorState& cursor) {
-    if (term.closed) return;
+    if (tty.closed) return;
     want_ = screen;
     want_cursor_ = cursor;
     if (suspended_) {
@@ -233,9 +238,9 @@ void TerminalDisplay::present(const TextScreen& screen, const CursorState& curso
 // Takes the terminal back after suspend(): the next refresh re-enters curses mode, and
 // everything is drawn again since a child program may have written anywhere.
 void TerminalDisplay::resume() {
-    if (term.closed || !suspended_) return;
+    if (tty.closed || !suspended_) return;
     suspended_ = false;
-    term.curses_on = true;
+    tty.curses_on = true;
     clearok(curscr, TRUE);
     shown_valid_ = false;
     cursor_visible_ = -1;
@@ -244,17 +249,17 @@ void TerminalDisplay::resume() {
 }
 
 void TerminalDisplay::suspend() {
-    if (term.closed || suspended_) return;
+    if (tty.closed || suspended_) return;
     curs_set(1);
     endwin();
-    term.curses_on = false;
+    tty.curses_on = false;
     suspended_ = true;
 }
 
 // Follows a changed terminal size; true when it changed.
 bool TerminalDisplay::follow_size() {
     winsize ws;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+    if (ioctl(tty.out_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
     if (ws.ws_row == LINES && ws.ws_col == COLS) return false;
     resize_term(ws.ws_row, ws.ws_col);
     clearok(curscr, TRUE);
@@ -273,7 +278,8 @@ void TerminalDisplay::show() {
         notice_ = false;
         shown_valid_ = false;
     }
-    for (int row = 1; row <= kScreenRows; ++row)
+    const int rows = rows_shown();
+    for (int row = 1; row <= rows; ++row)
         for (int col = 1; col <= kScreenCols; ++col) {
             const Cell& cell = want_.at(col, row);
             const Cell& old = shown_.at(col, row);
@@ -284,7 +290,7 @@ void TerminalDisplay::show() {
     bool visible = want_cursor_.shape != CursorShape::Hidden;
     if (visible) {
         int col = want_cursor_.col < 1 ? 1 : want_cursor_.col > kScreenCols ? kScreenCols : want_cursor_.col;
-        int row = want_cursor_.row < 1 ? 1 : want_cursor_.row > kScreenRows ? kScreenRows : want_cursor_.row;
+        int row = want_cursor_.row < 1 ? 1 : want_cursor_.row > rows ? rows : want_cursor_.row;
         move(row - 1, col - 1);
     }
     set_cursor_visible(visible);
@@ -292,11 +298,13 @@ void TerminalDisplay::show() {
 }
 
 void TerminalDisplay::show_notice() {
-    std::string text = "K-Tamro needs a terminal of at least 80 columns and 25 rows; this one is " +
-                       std::to_string(COLS) + " x " + std::to_string(LINES) + ". Please enlarge it.";
+    // One line on any terminal it fits; the sizes are words of their own, never broken.
+    const std::vector<std::string> words = {
+        "K-Tamro", "needs", "at", "least", std::to_string(kScreenCols) + " x " + std::to_string(kMinRows) + ";",
+        "this", "terminal", "is", std::to_string(COLS) + " x " + std::to_string(LINES) + ".", "Please", "enlarge", "it."};
     erase();
     attrset(A_NORMAL);
-    std::vector<std::string> lines = wrap(text, COLS);
+    std::vector<std::string> lines = wrap(words, COLS);
     for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) mvaddstr(i, 0, lines[i].c_str());
     set_cursor_visible(false);
     refresh();
@@ -331,7 +339,7 @@ int TerminalDisplay::read_bytes() {
 // Waits with poll() so that a caught signal, a resize or the Esc delay ends each wait; keys
 // typed while the too-small notice is up are dropped, since the screen cannot be seen.
 bool TerminalDisplay::next_key(BiosKey& key) {
-    if (term.closed) return false;
+    if (tty.closed) return false;
     if (suspended_) resume();
     for (;;) {
         if (decoder_.take_interrupt()) {
@@ -362,13 +370,32 @@ bool TerminalDisplay::next_key(BiosKey& key) {
     }
 }
 
+// The terminal the screens go to: standard output, or the controlling terminal when standard
+// output is redirected (a log, a pipe). False when there is none.
+bool open_output() {
+    if (isatty(STDOUT_FILENO)) {
+        tty.out_fd = STDOUT_FILENO;
+        tty.out = stdout;
+        return true;
+    }
+    int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (!isatty(fd) || (tty.out = ::fdopen(fd, "w")) == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    tty.out_fd = fd;
+    return true;
+}
+
 }  // namespace
 
-std::unique_ptr<Display> make_terminal_display() {
-    if (term.started) return nullptr;
-    term.have_in = tcgetattr(STDIN_FILENO, &term.saved_in) == 0;
-    term.have_out = tcgetattr(STDOUT_FILENO, &term.saved_out) == 0;
-    if (!term.have_in) return nullptr;
+std::unique_ptr<Display> make_terminal_display(TerminalProblem& problem) {
+    problem = TerminalProblem::NoTerminal;
+    if (tty.started) return nullptr;
+    tty.have_in = tcgetattr(STDIN_FILENO, &tty.saved_in) == 0;
+    if (!tty.have_in || !open_output()) return nullptr;
+    tty.have_out = tcgetattr(tty.out_fd, &tty.saved_out) == 0;
     set_utf8_ctype();
     // Our own SIGWINCH handler, set before curses looks, so resizes interrupt the key wait.
     struct sigaction sa;
@@ -379,10 +406,12 @@ std::unique_ptr<Display> make_terminal_display() {
     SCREEN* screen = open_screen();
     if (screen == nullptr) {
         restore_modes();
+        problem = TerminalProblem::NoCursorAddressing;
         return nullptr;
     }
-    term.started = true;
-    term.curses_on = true;
+    problem = TerminalProblem::None;
+    tty.started = true;
+    tty.curses_on = true;
     add_leave_cap("rmcup");
     add_leave_cap("cnorm");
     add_leave_cap("sgr0");
@@ -399,13 +428,13 @@ std::unique_ptr<Display> make_terminal_display() {
 }
 
 void terminal_restore() {
-    if (!term.started || term.closed) return;
-    term.closed = true;
-    if (term.curses_on) {
+    if (!tty.started || tty.closed) return;
+    tty.closed = true;
+    if (tty.curses_on) {
         attrset(A_NORMAL);
         curs_set(1);
         endwin();
-        term.curses_on = false;
+        tty.curses_on = false;
     }
     restore_modes();
 }

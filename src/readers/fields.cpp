@@ -24,6 +24,12 @@ const char* after_marker(const char* text, const char* marker) {
     return hit ? hit + std::strlen(marker) : nullptr;
 }
 
+std::size_t field_length(const char* start, std::size_t width) {
+    std::size_t n = 0;
+    while (n < width && start[n] != '\0' && start[n] != '\n') ++n;
+    return n;
+}
+
 void cut_at_last_feed(char* text, LastFeed feed) {
     char* last = std::strrchr(text, '\n');
     if (!last) return;

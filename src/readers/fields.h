@@ -22,13 +22,24 @@ int leading_number(const char* s, std::size_t max_digits, int cap);
 // skipped), or nullptr when marker does not occur.
 const char* after_marker(const char* text, const char* marker);
 
-// dst takes at most width characters from just behind the first marker in text, cut to its
-// capacity. Returns where those characters begin; a missing marker leaves dst as it was and
-// returns nullptr.
+// The length of the field of at most width characters at start: a field ends at the end of
+// its line, so a short one never takes in the lines after it.
+std::size_t field_length(const char* start, std::size_t width);
+
+// dst takes the field of at most width characters at start (see field_length), cut to its
+// capacity.
+template <std::size_t N>
+void take_line_field(char (&dst)[N], const char* start, std::size_t width) {
+    str_copy_n(dst, start, field_length(start, width));
+}
+
+// dst takes the field of at most width characters from just behind the first marker in text.
+// Returns where those characters begin; a missing marker leaves dst as it was and returns
+// nullptr.
 template <std::size_t N>
 const char* take_field(char (&dst)[N], const char* text, const char* marker, std::size_t width) {
     const char* start = after_marker(text, marker);
-    if (start) str_copy_n(dst, start, width);
+    if (start) take_line_field(dst, start, width);
     return start;
 }
 

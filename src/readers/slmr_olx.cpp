@@ -67,7 +67,7 @@ void read_reader_config() {
 void parse_message() {
     const char* text = kt.msg_text;
     kt.msg_date[0] = '\0';
-    if (std::strlen(text) > kDatePos) str_copy_n(kt.msg_date, text + kDatePos, kDateChars);
+    if (std::strlen(text) > kDatePos) take_line_field(kt.msg_date, text + kDatePos, kDateChars);
     str_trim(kt.msg_date);
     take_name(kt.addressor, kt.finitials, text, "From: ", kNameField);
     take_name(kt.addressee, kt.tinitials, text, "To: ", kNameField);

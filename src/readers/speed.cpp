@@ -57,7 +57,7 @@ void parse_header() {
     kt.msg_date[0] = '\0';
     // The sender is looked for from behind the date's characters.
     const char* date = take_field(kt.msg_date, kt.buffer, "Date: ", kDateChars);
-    if (date) from = advance(date, kDateChars);
+    if (date) from = date + std::strlen(kt.msg_date);
     const char* sender = take_name(kt.addressor, kt.finitials, from, "From: ", kNameField);
     // The recipient is looked for from just behind the sender's first characters; without a
     // sender, from where the sender was looked for.

@@ -95,3 +95,53 @@ TEST(TmuxE2E, OpeningScreenMenusAndReplyInARealTerminal) {
     EXPECT_EQ(reply.substr(0, 48), "On 04-23-96 Dale Brook wrote to Nora Whitfield\r\n");
     EXPECT_NE(reply.find("\xBA\xDB\r\n"), std::string::npos) << "double frame with shadow #4";
 }
+
+// The same run in 80x24 and 80x25: every preview opened and left, the screen put back exactly
+// by Esc, both menus used, and the same reply bytes in the end.
+TEST(TmuxE2E, EightyByTwentyFourRunsEveryScreenAndWritesTheSameReply) {
+    if (std::system("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    std::string replies[2];
+    for (int rows : {24, 25}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        TempDir tmp;
+        test::copy_example("default", tmp.path());
+        Tmux tmux;
+        std::string run = "cd '" + (tmp / "WORK") + "' && TERM=xterm-256color '" + KTAMRO_BINARY +
+                          "' MESSAGE.TXT REPLY.TXT; echo $? > '" + (tmp / "rc") + "'; sleep 10";
+        ASSERT_EQ(tmux.sh("new-session -d -s kt -x 80 -y " + std::to_string(rows) + " \"" + run + "\""), 0);
+        ASSERT_TRUE(tmux.wait_for("[S]amples")) << tmux.capture(false);
+        // Compared as text: curses may clear a run of blanks in another foreground, which no
+        // one can see; the cells themselves are compared byte for byte by the screen tests.
+        const std::string backdrop = tmux.capture(false);
+        EXPECT_EQ(rows_of(tmux.capture(false)).size(), static_cast<size_t>(rows));
+
+        tmux.keys("S");
+        ASSERT_TRUE(tmux.wait_for("Quoting Samples Menu"));
+        for (int sample = 1; sample <= 6; ++sample) {
+            tmux.keys("Enter");
+            ASSERT_TRUE(tmux.wait_for("This is Sample #" + std::to_string(sample))) << tmux.capture(false);
+            tmux.keys("x");
+            ASSERT_TRUE(tmux.wait_for("[ Esc Exits ]"));
+            tmux.keys("Down");
+        }
+        tmux.keys("Escape");
+        bool restored = false;
+        for (int i = 0; i < 100 && !restored; ++i) {
+            restored = tmux.capture(false) == backdrop;
+            if (!restored) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(restored) << tmux.capture(false);
+
+        tmux.keys("Q");
+        ASSERT_TRUE(tmux.wait_for("Quoting Menu"));
+        tmux.keys("Up Enter");
+        ASSERT_TRUE(tmux.wait_for("Shadow Menu"));
+        tmux.keys("Down Enter");
+        for (int i = 0; i < 100 && !test::file_exists(tmp / "rc"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(read_file(tmp / "rc"), "0\n");
+        replies[rows - 24] = read_file(tmp / "WORK/REPLY.TXT");
+    }
+    EXPECT_NE(replies[0], "");
+    EXPECT_EQ(replies[0], replies[1]);
+}

@@ -46,11 +46,17 @@ std::string squeezed(const std::string& raw) {
     return text;
 }
 
-// The binary on the slave side of a pty, with no KTAMRO.CFG anywhere it looks; the test keeps
-// both sides, so it can read the slave's modes.
+// How the binary is started on the pty.
+struct PtyOptions {
+    std::string term = "xterm-256color";
+    std::string stdout_file;  // standard output goes there instead of the pty
+};
+
+// The binary on the slave side of a pty, run as "ktamro MSG.TXT REPLY.TXT" in cwd; the test
+// keeps both sides, so it can read the slave's modes.
 class PtyRun {
 public:
-    PtyRun(const std::string& cwd, int cols, int rows) {
+    PtyRun(const std::string& cwd, int cols, int rows, const PtyOptions& options = {}) {
         winsize ws{};
         ws.ws_col = static_cast<unsigned short>(cols);
         ws.ws_row = static_cast<unsigned short>(rows);
@@ -66,7 +72,12 @@ public:
             close(master_);
             close(slave_);
             if (chdir(cwd.c_str()) != 0) _exit(126);
-            setenv("TERM", "xterm-256color", 1);
+            if (!options.stdout_file.empty()) {
+                int out = open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (out < 0 || dup2(out, 1) < 0) _exit(125);
+                close(out);
+            }
+            setenv("TERM", options.term.c_str(), 1);
             execl(KTAMRO_BINARY, KTAMRO_BINARY, "MSG.TXT", "REPLY.TXT", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -188,17 +199,28 @@ TEST_F(TerminalTest, ErrorWaitEndsWithStatusOneAndTheTerminalPutBack) {
 }
 
 TEST_F(TerminalTest, SmallTerminalShowsANoticeUntilEnlarged) {
-    PtyRun run(cwd(), 60, 20);
-    if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
-    ASSERT_TRUE(run.wait_for("K-Tamro needs a terminal of at least 80 columns and 25 rows; this one is 60 x 20. "
-                             "Please enlarge it."))
-        << run.raw();
-    EXPECT_EQ(squeezed(run.raw()).find("Erroropening"), std::string::npos) << "screen drawn into a small terminal";
-    run.resize(80, 25);
-    ASSERT_TRUE(run.wait_for("Press any key to continue...")) << run.raw();
-    run.send("x");
-    EXPECT_EQ(run.finish(), 1);
-    EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
+    struct Case {
+        const char* name;
+        int cols, rows;
+        std::string notice;  // as one line of the terminal
+    } cases[] = {
+        {"60 x 20", 60, 20, "K-Tamro needs at least 80 x 24; this terminal is 60 x 20. Please enlarge it."},
+        {"one row short", 80, 23, "K-Tamro needs at least 80 x 24; this terminal is 80 x 23. Please enlarge it."},
+        {"one column short", 79, 30, "K-Tamro needs at least 80 x 24; this terminal is 79 x 30. Please enlarge it."},
+        {"too narrow for one line: the size stays whole", 40, 12, "K-Tamro needs at least 80 x 24; this"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyRun run(cwd(), c.cols, c.rows);
+        if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
+        ASSERT_TRUE(run.wait_for(c.notice)) << run.raw();
+        EXPECT_EQ(squeezed(run.raw()).find("Erroropening"), std::string::npos) << "screen drawn into a small terminal";
+        run.resize(80, 24);  // 24 rows are enough
+        ASSERT_TRUE(run.wait_for("Press any key to continue...")) << run.raw();
+        run.send("x");
+        EXPECT_EQ(run.finish(), 1);
+        EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
+    }
 }
 
 TEST(TerminalMenusTest, SignalsDuringTheMenusRestoreTheTerminalAndWriteNothing) {
@@ -225,5 +247,34 @@ TEST(TerminalMenusTest, SignalsDuringTheMenusRestoreTheTerminalAndWriteNothing) 
         EXPECT_EQ(run.finish(), 1);
         EXPECT_TRUE(same_modes(run.modes(), run.modes_before())) << "terminal modes not put back";
         EXPECT_EQ(test::dir_entries(tmp / "work"), std::vector<std::string>{"MSG.TXT"}) << "a file was written";
+    }
+}
+
+// A terminal that cannot show the screens is said so in one line before anything is drawn or
+// written; a redirected standard output still leaves the screens on the terminal.
+TEST_F(TerminalTest, RedirectedOutputAndTerminalsWithoutCursorAddressing) {
+    test::write_file(tmp / "up/KTAMRO.CFG", "[WORK DIRECTORY]\r\nC:\\\r\n");
+    test::write_file(cwd() + "/MSG.TXT", "Date: 04-23-96\r\nFrom: Al\r\nTo: Bo\r\n-------\r\nHello\r\n");
+    test::EnvVar drive("KTAMRO_DRIVE_C", tmp / "up");
+    {
+        SCOPED_TRACE("TERM=dumb");
+        PtyRun run(cwd(), 80, 25, {"dumb", ""});
+        if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
+        EXPECT_EQ(run.finish(), 1);
+        EXPECT_EQ(run.raw(),
+                  "ktamro: this terminal (TERM=dumb) cannot position the cursor; to run without screens, pipe the "
+                  "keys: printf D | ktamro MESSAGE-FILE REPLY-FILE\r\n");
+        EXPECT_FALSE(test::file_exists(cwd() + "/REPLY.TXT"));
+        EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
+    }
+    {
+        SCOPED_TRACE("standard output to a file");
+        PtyRun run(cwd(), 80, 24, {"xterm-256color", tmp / "log"});
+        ASSERT_TRUE(run.wait_for("[S]amples")) << run.raw();
+        run.send("D");
+        EXPECT_EQ(run.finish(), 0);
+        EXPECT_EQ(test::read_file(tmp / "log"), "");
+        EXPECT_EQ(test::read_file(cwd() + "/REPLY.TXT").substr(0, 28), "On 04-23-96 Al wrote to Bo\r\n");
+        EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
     }
 }

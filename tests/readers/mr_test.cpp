@@ -59,7 +59,7 @@ TEST_F(MrTest, FieldsTakeTheirFixedWidthsAsTheyStand) {
         const char* addressor;
         const char* finitials;
     } cases[] = {
-        {"line feed inside the field stays", "From: SYSOP\nTo: X\n", "SYSOP\nTo: X\n-------\nbody", "SX>"},
+        {"a short field ends at its line end", "From: SYSOP\nTo: X\n", "SYSOP", "S>"},
         {"leading blanks removed", "From:    JOHN DOE                  \n", "JOHN DOE", "JD>"},
         {"two blanks: second initial is a blank", "From: JOHN  DOE                   \n", "JOHN  DOE", "J >"},
         {"26 characters at most", "From: ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\n", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "A>"},
@@ -70,6 +70,21 @@ TEST_F(MrTest, FieldsTakeTheirFixedWidthsAsTheyStand) {
         EXPECT_EQ(read(c.header + "-------\nbody\n"), -1);
         EXPECT_STREQ(kt.addressor, c.addressor);
         EXPECT_STREQ(kt.finitials, c.finitials);
+    }
+}
+
+// Fields shorter than their widths end at the end of their lines, in both variants; the
+// header sentence then reads "On 01-02-03 Al wrote to Bo".
+TEST_F(MrTest, ShortFieldsEndAtTheirLineEnds) {
+    const std::string text = "Date: 01-02-03\nFrom: Al\nTo: Bo\n-------\nHi there.\n";
+    for (const char* reader : {"", "MEGAREADER"}) {
+        SCOPED_TRACE(reader);
+        EXPECT_EQ(read(text, reader), -1);
+        EXPECT_STREQ(kt.msg_date, "01-02-03");
+        EXPECT_STREQ(kt.addressor, "Al");
+        EXPECT_STREQ(kt.addressee, "Bo");
+        EXPECT_STREQ(kt.finitials, "A>");
+        EXPECT_STREQ(kt.tinitials, "B");
     }
 }
 

@@ -203,6 +203,19 @@ TEST_F(MenusTest, TheDriverGetsTheWholeScreenAndANormalCursor) {
     }
 }
 
+// A terminal of 24 rows shows rows 1 to 24, so no screen may put anything on row 25: the
+// opening screen, the bar, both pick lists, the preview menu and all six previews.
+TEST_F(MenusTest, NoScreenDrawsOnRowTwentyFive) {
+    std::string previews = "\rx";
+    for (int i = 0; i < 5; ++i) previews += kDown + "\rx";
+    run("S" + previews + "\x1b" + "Q" + kUp + "\r" + kUp + "\r");
+    ASSERT_EQ(r->frame_count(), 24u);
+    for (size_t i = 0; i < r->frame_count(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(utf8_row(r->frame(i), 25), std::string(80, ' '));
+    }
+}
+
 // A run whose display shows nothing draws no cell, but each screen must leave the console as
 // a drawn one would: the cursor at every key wait, and window, colours and shape at the end.
 TEST_F(MenusTest, WithoutCellsTheScreensLeaveTheConsoleAsDrawn) {

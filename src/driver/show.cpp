@@ -1,0 +1,44 @@
+// ktamro --show: a reply as UTF-8, so that no converter is needed to look at one.
+#include "driver/show.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace {
+
+void put_glyph(int byte) {
+    char glyph[kCp437Utf8Max];
+    std::fwrite(glyph, 1, cp437_to_utf8(static_cast<uint8_t>(byte), glyph), stdout);
+}
+
+// "ktamro: cannot read NAME", the name's control characters escaped so it cannot steer the
+// terminal; returns the status 1.
+int cannot_read(const char* name) {
+    std::fputs("ktamro: cannot read ", stderr);
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+        if (*p < 32 || *p == 127) std::fprintf(stderr, "\\x%02x", *p);
+        else std::fputc(*p, stderr);
+    }
+    std::fputc('\n', stderr);
+    return 1;
+}
+
+}  // namespace
+
+int show_file(const char* path) {
+    std::FILE* in = std::fopen(path, "rb");
+    if (in == nullptr) return cannot_read(path);
+    bool held_cr = false;  // a CR waits for the next byte: before a LF it is part of the line end
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+        if (held_cr && c != '\n') put_glyph('\r');
+        held_cr = c == '\r';
+        if (c == '\n') std::fputc('\n', stdout);
+        else if (!held_cr) put_glyph(c);
+    }
+    if (held_cr) put_glyph('\r');
+    bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    return failed ? cannot_read(path) : 0;
+}
