@@ -26,8 +26,15 @@ void run_speed(const uint8_t* data, size_t size);
 void run_bw(const uint8_t* data, size_t size);
 // The body formatter and the reply writer: byte 0 the frame style, byte 1 the shadow style,
 // byte 2 the lengths of the recipient's initials (low nibble) and the quote string (high),
-// byte 3 flags (bit 0: Blue Wave header), then the initials, the quote string and the text.
+// byte 3 flags (bit 0: Blue Wave header; the other bits 1: the reply file written too, 3: over
+// an old one), then the initials, the quote string and the text. The reply is made in memory.
 void run_writer(const uint8_t* data, size_t size);
+// The key decoder: byte 0 says where the input pauses (after terminal byte i when bit i % 8
+// is set and a sequence waits), the rest are the terminal's bytes.
+void run_keys(const uint8_t* data, size_t size);
+// The editor's command line, up to a zero byte, mapped to the /bin/sh command line on a drive
+// C: with programs on PATH and on the drive.
+void run_cmdline(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name;  // fuzzer fuzz_<name>, regressions in fuzz/regressions/<name>/
