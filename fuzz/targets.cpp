@@ -71,6 +71,31 @@ void check_value(const char* value, const char* name) {
         expect_that(v[i] < 'a' || v[i] > 'z', [&] { return std::string(name) + " is not upper-cased"; });
 }
 
+// Whether a key the run uses has a value longer than its variable, which ends the run.
+bool used_value_too_long() {
+    const struct {
+        const char* key;
+        size_t cap;
+    } used[] = {
+        {"[MAIL READERS NAME]", sizeof kt.mailreaders_name - 1},
+        {"[WORK DIRECTORY]", sizeof kt.work_directory - 1},
+        {"[MAIL EDITOR]", sizeof kt.MailEditor - 1},
+        {"[CONFIGURATION FILE]", sizeof kt.config_file - 1},
+        {"[QUOTE STRING]", sizeof kt.qstring - 1},
+    };
+    const size_t len = static_cast<size_t>(kt.length);
+    for (const auto& u : used) {
+        const char* hit = std::strstr(kt.cfg_buff, u.key);
+        if (!hit) continue;
+        size_t start = static_cast<size_t>(hit - kt.cfg_buff) + std::strlen(u.key) + 1;
+        if (start >= len) continue;
+        size_t end = start + 1;
+        while (end < len && kt.cfg_buff[end] != '\n') ++end;
+        if (end - start > u.cap) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void run_config(const uint8_t* data, size_t size) {
@@ -85,11 +110,13 @@ void run_config(const uint8_t* data, size_t size) {
     expect(kt.cfg_buff[kt.length] == '\0', "cfg_buff not terminated after its text");
     expect(std::strcmp(qconfig, "C:\\MAIL\\KTAMRO.CFG") == 0, "the parent's KTAMRO.CFG was not read");
     bool has_work = std::strstr(kt.cfg_buff, "[WORK DIRECTORY]") != nullptr;
+    bool too_long = used_value_too_long();
     if (status != -1) {
-        expect(status == 1 && !has_work, "the run ended although [WORK DIRECTORY] is there");
+        expect(status == 1 && (!has_work || too_long), "the run ended although the configuration is sound");
         return;
     }
     expect(has_work, "a configuration without [WORK DIRECTORY] was accepted");
+    expect(!too_long, "a used value longer than its variable was accepted");
     check_value(kt.mailreaders_name, "mailreaders_name");
     check_value(kt.work_directory, "work_directory");
     check_value(kt.MailEditor, "MailEditor");

@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 #include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,9 +31,10 @@ namespace test {
 // somewhere else.
 class TempDir {
 public:
-    TempDir() {
-        char tmpl[] = "/tmp/ktamro-test-XXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    // Made in base, /tmp unless a test wants another file system.
+    explicit TempDir(const std::string& base = "/tmp") {
+        std::string tmpl = base + "/ktamro-test-XXXXXX";
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp in " + base + ": " + std::strerror(errno));
         path_ = tmpl;
     }
     ~TempDir() {
@@ -107,6 +109,15 @@ inline void put_dos(const std::string& path, const std::string& text) {
 inline bool file_exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+// Whether the file system under dir makes files with no name (O_TMPFILE), which the writer
+// uses for the text of a reply until it is complete.
+inline bool anonymous_files_in(const std::string& dir) {
+    int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
 }
 
 // The names in a directory, hidden ones included, sorted; empty when it cannot be read.

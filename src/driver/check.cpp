@@ -91,16 +91,19 @@ void print_selection() {
                 picked.empty() ? "none, so the default reader (message file from the command line)" : picked.c_str());
 }
 
+// The command line the editor step runs, or why it cannot start one.
+void print_command(const char* which, const char* cmdline) {
+    DosCommand cmd = dos_command(cmdline);
+    if (cmd.line.empty()) std::printf("Editor: %s, cannot start: %s\n", which, cmd.error.c_str());
+    else std::printf("Editor: %s, run as: %s\n", which, cmd.line.c_str());
+}
+
 void print_editor(int argc, char** argv) {
     EditorChoice editor = choose_editor(argc, argv);
     switch (editor.kind) {
     case EditorChoice::Kind::None: std::printf("Editor: none is started (fewer than four arguments)\n"); break;
-    case EditorChoice::Kind::KtEdit:
-        std::printf("Editor: ktedit.bat, run as: %s\n", dos_command_line(editor.command).c_str());
-        break;
-    case EditorChoice::Kind::MailEditor:
-        std::printf("Editor: [MAIL EDITOR], run as: %s\n", dos_command_line(editor.command).c_str());
-        break;
+    case EditorChoice::Kind::KtEdit: print_command("ktedit.bat", editor.command); break;
+    case EditorChoice::Kind::MailEditor: print_command("[MAIL EDITOR]", editor.command); break;
     case EditorChoice::Kind::NotFound:
         std::printf("Editor: none; the run shows \"Error locating Mail Editor\"\n");
         break;

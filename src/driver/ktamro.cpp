@@ -2,6 +2,7 @@
 #include "driver/ktamro.h"
 
 #include <cstring>
+#include <string>
 
 #include "compose/filerep.h"
 #include "core/fail.h"
@@ -25,19 +26,20 @@ struct CfgKey {
     const char* key;
     char* var;
     size_t cap;  // characters the variable holds
+    bool used;   // a longer value ends the run; the unused keys are cut to their variables
 };
 
-// Fills every variable whose key occurs; a value longer than its variable is cut to it.
-// Returns false when [WORK DIRECTORY] is missing (the keys after it are then not read).
-bool extract_keys() {
+// Fills every variable whose key occurs. Returns false when [WORK DIRECTORY] is missing (the
+// keys after it are then not read); a used value longer than its variable ends the run.
+bool extract_keys(const char* cfg_path) {
     const CfgKey keys[] = {
-        {"[MAIL READERS NAME]", kt.mailreaders_name, sizeof kt.mailreaders_name - 1},
-        {"[WORK DIRECTORY]", kt.work_directory, sizeof kt.work_directory - 1},
-        {"[MAIL EDITOR]", kt.MailEditor, sizeof kt.MailEditor - 1},
-        {"[MAIL READER]", kt.MailReader, sizeof kt.MailReader - 1},
-        {"[CONFIGURATION FILE]", kt.config_file, sizeof kt.config_file - 1},
-        {"[MAIL TAGLINES]", kt.Taglines, sizeof kt.Taglines - 1},
-        {"[QUOTE STRING]", kt.qstring, sizeof kt.qstring - 1},
+        {"[MAIL READERS NAME]", kt.mailreaders_name, sizeof kt.mailreaders_name - 1, true},
+        {"[WORK DIRECTORY]", kt.work_directory, sizeof kt.work_directory - 1, true},
+        {"[MAIL EDITOR]", kt.MailEditor, sizeof kt.MailEditor - 1, true},
+        {"[MAIL READER]", kt.MailReader, sizeof kt.MailReader - 1, false},
+        {"[CONFIGURATION FILE]", kt.config_file, sizeof kt.config_file - 1, true},
+        {"[MAIL TAGLINES]", kt.Taglines, sizeof kt.Taglines - 1, false},
+        {"[QUOTE STRING]", kt.qstring, sizeof kt.qstring - 1, true},
     };
     const char* text = kt.cfg_buff;
     const int len = kt.length;
@@ -55,6 +57,8 @@ bool extract_keys() {
             while (end < len && text[end] != '\n') ++end;
         }
         size_t n = start < len ? static_cast<size_t>(end - start) : 0;
+        if (n > k.cap && k.used)
+            fail_run(Fail::Report, "Error in %s.  %s is longer than %zu characters.\r\n", cfg_path, k.key, k.cap);
         if (n > k.cap) n = k.cap;
         if (n) std::memcpy(k.var, text + start, n);
         k.var[n] = '\0';
@@ -85,9 +89,11 @@ void choose_shade() {
 
 void launch_editor(int argc, const char* const* argv) {
     EditorChoice editor = choose_editor(argc, argv);
-    if (editor.kind == EditorChoice::Kind::KtEdit || editor.kind == EditorChoice::Kind::MailEditor)
-        dos_system(editor.command);
-    else if (editor.kind == EditorChoice::Kind::NotFound)
+    std::string why;
+    if (editor.kind == EditorChoice::Kind::KtEdit || editor.kind == EditorChoice::Kind::MailEditor) {
+        if (dos_system(editor.command, &why) < 0 && !why.empty())
+            report_stderr("Cannot start editor: %s\n", why.c_str());
+    } else if (editor.kind == EditorChoice::Kind::NotFound)
         report("Error locating Mail Editor\r\n");
 }
 
@@ -104,6 +110,7 @@ void load_config(const char* work_path, const char* curr_path, char (&qconfig)[8
         f = dos_fopen(path, "r");
     }
     path_copy(qconfig, path);
+    dos_set_config_file(f ? path : "");
     if (!f)
         fail_run(Fail::ReportAndWait,
                  "Error opening %s\r\nMake sure KTAMRO.CFG is in the %s or %s directory\r\n"
@@ -118,13 +125,14 @@ void load_config(const char* work_path, const char* curr_path, char (&qconfig)[8
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     // A zero byte inside the text ends it for the key searches, as for any C string.
-    if (!extract_keys()) fail_run(Fail::Report, "Error in %s.  Invalid Working Directory.\r\n", "\\KTAMRO.CFG");
+    if (!extract_keys(path)) fail_run(Fail::Report, "Error in %s.  Invalid Working Directory.\r\n", "\\KTAMRO.CFG");
 }
 
 void start_up(int argc, const char* const* argv, char (&curr_path)[80], char (&qconfig)[80]) {
     path_copy(kt.cmdfile, argc > 1 ? argv[1] : "");
     dos_getcwd(curr_path, sizeof curr_path);
     parent_of(kt.work_path, curr_path);
+    dos_set_config_file("");
 
     textcolor(kt.fg_color);
     textbackground(kt.bg_color);
@@ -161,6 +169,9 @@ int ktamro_run(int argc, const char* const* argv) {
                          ReplyHeader{kt.msg_date, kt.addressor, kt.addressee,
                                      contains(kt.mailreaders_name, "BLUE WAVE") ? kt.tempbuff : nullptr},
                          QuoteRule{kt.tinitials, kt.qstring});
+    // From here on no signal can make the run say that no reply was written.
+    note_reply_in_place();
+    check_signals();
     set_cursor_shape(CursorShape::Normal);
 
     launch_editor(argc, argv);

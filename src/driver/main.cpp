@@ -3,6 +3,7 @@
 #include "driver/user_options.h"
 #include "platform/platform.h"
 #include "platform/run_end.h"
+#include "platform/signals.h"
 
 int main(int argc, char** argv) {
     int status = 0;
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     platform_finish();
+    reraise_caught_signal();
     return status;
 }

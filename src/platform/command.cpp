@@ -1,51 +1,75 @@
-// The command interpreter: one command line through /bin/sh, the program found as DOS would.
+// The command interpreter: one command line through /bin/sh with every word quoted, and the
+// program found as DOS would find it, but never in the current directory by accident.
 #include "platform/command.h"
 
 #include <cctype>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/dospath.h"
+#include "platform/signals.h"
 
 namespace {
 
-bool is_file(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+std::string config_dir;  // host directory of the loaded KTAMRO.CFG, "" when none
 
 bool ends_with_ci(const std::string& s, const char* tail) {
     size_t n = std::strlen(tail);
     return s.size() >= n && ::strcasecmp(s.c_str() + s.size() - n, tail) == 0;
 }
 
-// The entry of dir named like one of the candidates, case-insensitively.
-std::string find_in_dir(const std::string& dir, const std::vector<std::string>& names) {
+std::string join(const std::string& dir, const char* name) {
+    return dir == "/" ? "/" + std::string(name) : dir + "/" + name;
+}
+
+// Why path may not run as a program, or nullptr when it may.
+const char* unfit_program(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return "not found";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (ends_with_ci(path, ".bat")) {
+        if (st.st_mode & S_IWOTH) return "a batch file that others may write";
+        if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return "a batch file that cannot be read";
+        return nullptr;
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return "not executable";
+    return nullptr;
+}
+
+// The entry of dir that one of the candidate names spells, case-insensitively, among those
+// that may run: the earliest candidate first, then the exact spelling, then sorted order.
+// why receives the first refusal of an entry that matched.
+std::string find_in_dir(const std::string& dir, const std::vector<std::string>& names, std::string& why) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return {};
-    std::string found;
-    size_t rank = names.size();
+    std::string best;
+    size_t best_rank = names.size();
+    bool best_exact = false;
     while (dirent* e = ::readdir(d)) {
-        for (size_t i = 0; i < rank; ++i) {
-            if (::strcasecmp(e->d_name, names[i].c_str()) == 0 && is_file(dir + "/" + e->d_name)) {
-                found = dir + "/" + e->d_name;
-                rank = i;
-                break;
-            }
+        size_t rank = 0;
+        while (rank < names.size() && ::strcasecmp(e->d_name, names[rank].c_str()) != 0) ++rank;
+        if (rank == names.size() || rank > best_rank) continue;
+        bool exact = names[rank] == e->d_name;
+        if (rank == best_rank && (best_exact > exact || (best_exact == exact && best < e->d_name))) continue;
+        std::string path = join(dir, e->d_name);
+        if (const char* bad = unfit_program(path)) {
+            if (why.empty()) why = path + ": " + bad;
+            continue;
         }
+        best = e->d_name;
+        best_rank = rank;
+        best_exact = exact;
     }
     ::closedir(d);
-    return found;
+    return best.empty() ? std::string() : join(dir, best.c_str());
 }
 
 // The names COMMAND.COM would try for a program word.
@@ -73,89 +97,135 @@ std::string quoted(const std::string& s) {
     return q + "'";
 }
 
-std::string resolve_program(const std::string& word) {
-    if (looks_like_dos_path(word) || word.find('/') != std::string::npos) {
-        std::string host;
-        if (!dos_to_host(word.c_str(), host)) return {};
-        size_t slash = host.rfind('/');
-        std::string dir = slash == 0 ? "/" : host.substr(0, slash);
-        return find_in_dir(dir, candidates(host.substr(slash + 1)));
-    }
-    std::string found = find_in_dir(".", candidates(word));
-    if (!found.empty()) return found;
+// Where a bare program word is looked for: the absolute directories of PATH (an empty or
+// relative entry would mean the current directory), then the directory of KTAMRO.CFG.
+std::vector<std::string> search_dirs() {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
+    std::vector<std::string> out;
     size_t start = 0;
     while (start <= dirs.size()) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        found = find_in_dir(dir.empty() ? "." : dir, candidates(word));
-        if (!found.empty()) return found;
+        if (end > start && dirs[start] == '/') out.push_back(dirs.substr(start, end - start));
         start = end + 1;
     }
+    if (!config_dir.empty()) out.push_back(config_dir);
+    return out;
+}
+
+// The host path of the program a word names, or "" with why set.
+std::string resolve_program(const std::string& word, std::string& why) {
+    std::string found;
+    if (looks_like_dos_path(word) || word.find('/') != std::string::npos) {
+        std::string host;
+        if (!dos_to_host(word.c_str(), host)) {
+            why = word + ": on no mapped drive";
+            return {};
+        }
+        size_t slash = host.rfind('/');
+        std::string name = host.substr(slash + 1);
+        if (!name.empty()) found = find_in_dir(slash == 0 ? "/" : host.substr(0, slash), candidates(name), why);
+        if (found.empty() && why.empty()) why = word + ": not found";
+        return found;
+    }
+    for (const std::string& dir : search_dirs()) {
+        found = find_in_dir(dir, candidates(word), why);
+        if (!found.empty()) return found;
+    }
+    if (why.empty()) why = word + ": not found on PATH" + (config_dir.empty() ? "" : " nor beside KTAMRO.CFG");
     return {};
 }
 
-// Splits on blanks; the program word resolved, DOS-path words mapped and quoted, the rest kept.
-std::string host_command(const char* cmdline) {
+// The words and the operators of a command line, as COMMAND.COM splits it: blanks separate,
+// and <, >, >> and | stand alone wherever they are.
+std::vector<std::string> split_words(const char* cmdline) {
     std::vector<std::string> words;
     std::string cur;
-    for (const char* p = cmdline; ; ++p) {
-        if (*p == '\0' || *p == ' ' || *p == '\t') {
-            if (!cur.empty()) words.push_back(cur);
-            cur.clear();
-            if (*p == '\0') break;
+    auto flush = [&] {
+        if (!cur.empty()) words.push_back(cur);
+        cur.clear();
+    };
+    for (const char* p = cmdline; *p; ++p) {
+        if (*p == ' ' || *p == '\t') {
+            flush();
+        } else if (*p == '<' || *p == '>' || *p == '|') {
+            flush();
+            bool append = p[0] == '>' && p[1] == '>';
+            words.push_back(append ? ">>" : std::string(1, *p));
+            if (append) ++p;
         } else {
             cur += *p;
         }
     }
-    if (words.empty()) return {};
-    std::string line;
-    std::string program = resolve_program(words[0]);
-    if (program.empty()) line = quoted(words[0]);
-    else if (ends_with_ci(program, ".bat")) line = "/bin/sh " + quoted(program);
-    else line = quoted(program);
-    for (size_t i = 1; i < words.size(); ++i) {
-        std::string host;
-        if (looks_like_dos_path(words[i]) && dos_to_host(words[i].c_str(), host)) line += " " + quoted(host);
-        else line += " " + words[i];
-    }
-    return line;
+    flush();
+    return words;
+}
+
+bool is_operator(const std::string& w) { return w == "<" || w == ">" || w == ">>" || w == "|"; }
+
+// A word that is not a program: its host path when it is a DOS path, quoted.
+std::string argument(const std::string& w) {
+    std::string host;
+    return quoted(looks_like_dos_path(w) && dos_to_host(w.c_str(), host) ? host : w);
+}
+
+void exec_shell(const void* line) {
+    ::execl("/bin/sh", "sh", "-c", static_cast<const char*>(line), static_cast<char*>(nullptr));
 }
 
 }  // namespace
 
-std::string dos_command_line(const char* cmdline) { return host_command(cmdline); }
+DosCommand dos_command(const char* cmdline) {
+    std::vector<std::string> words = split_words(cmdline);
+    if (words.empty()) return {"", "the command line is empty"};
+    DosCommand cmd;
+    bool want_program = true;  // at the start and after |
+    bool want_file = false;    // after <, > or >>
+    for (const std::string& w : words) {
+        std::string part;
+        if (is_operator(w)) {
+            if (want_file || (w == "|" && want_program)) return {"", "misplaced " + w + " in the command line"};
+            want_program = want_program || w == "|";
+            cmd.pipe = cmd.pipe || w == "|";
+            want_file = w != "|";
+            part = w;
+        } else if (want_file) {
+            part = argument(w);
+            want_file = false;
+        } else if (want_program) {
+            std::string program = resolve_program(w, cmd.error);
+            if (program.empty()) return {"", cmd.error};
+            cmd.error.clear();
+            part = ends_with_ci(program, ".bat") ? "/bin/sh " + quoted(program) : quoted(program);
+            want_program = false;
+        } else {
+            part = argument(w);
+        }
+        cmd.line += cmd.line.empty() ? part : " " + part;
+    }
+    if (want_file || words.back() == "|") return {"", "the command line ends with " + words.back()};
+    if (want_program) return {"", "the command line names no program"};
+    return cmd;
+}
 
-int dos_system(const char* cmdline) {
-    std::string line = host_command(cmdline);
-    if (line.empty()) return -1;
+std::string dos_command_line(const char* cmdline) { return dos_command(cmdline).line; }
+
+int dos_system(const char* cmdline, std::string* error) {
+    DosCommand cmd = dos_command(cmdline);
+    if (cmd.line.empty()) {
+        if (error) *error = cmd.error;
+        return -1;
+    }
+    if (!cmd.pipe) cmd.line = "exec " + cmd.line;
     display().suspend();
-    struct sigaction ign, old_int, old_quit;
-    std::memset(&ign, 0, sizeof ign);
-    ign.sa_handler = SIG_IGN;
-    sigemptyset(&ign.sa_mask);
-    sigaction(SIGINT, &ign, &old_int);
-    sigaction(SIGQUIT, &ign, &old_quit);
-    int status = -1;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        sigaction(SIGINT, &old_int, nullptr);
-        sigaction(SIGQUIT, &old_quit, nullptr);
-        std::signal(SIGXFSZ, SIG_DFL);
-        std::signal(SIGPIPE, SIG_DFL);
-        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    if (pid > 0) {
-        int ws;
-        pid_t r;
-        do r = ::waitpid(pid, &ws, 0);
-        while (r < 0 && errno == EINTR);
-        if (r == pid) status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-    }
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGQUIT, &old_quit, nullptr);
-    return status;
+    return run_child(exec_shell, cmd.line.c_str());
+}
+
+void dos_set_config_file(const char* dos_path) {
+    std::string host;
+    config_dir.clear();
+    if (!dos_path || !*dos_path || !dos_to_host(dos_path, host)) return;
+    size_t slash = host.rfind('/');
+    config_dir = slash == 0 ? "/" : host.substr(0, slash);
 }

@@ -1,12 +1,15 @@
 // DOS text-mode files: conversion on read and write, and atomic replacement of written files.
 #include "platform/dosfile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,11 +28,12 @@ struct DosFile {
 
     int fd = -1;
     bool writing = false;
+    bool anonymous = false;  // writing: O_TMPFILE, the text has no name until the close
+    bool replacing = false;  // writing: the target exists, so the text is synced before the rename
     bool error = false;
     bool at_end = false;  // a Ctrl-Z or the end of the file was met
     std::string target;   // writing: the file to replace
-    std::string temp;     // writing: where the data goes until the close
-    mode_t mode = 0644;
+    std::string temp;     // writing: a name the text has that goes unless the write is committed
     // A whole ordinary reply in one write call: the calls, not the copying, are what a
     // reply of many short lines costs.
     char wbuf[65536];
@@ -87,43 +91,153 @@ std::string dir_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Whether the user may write the existing file: the real permission, as the effective user.
+// Root, whom every permission lets through, is held to the owner write bit: the DOS read-only
+// attribute.
+bool may_write(const std::string& host, const struct stat& st) {
+    if (::geteuid() == 0) return (st.st_mode & S_IWUSR) != 0;
+    return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 DosFilePtr open_for_reading(const std::string& host, bool update) {
     struct stat st;
     if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    // The DOS read-only attribute is the owner's write bit; it holds for root as well.
-    if (update && !(st.st_mode & S_IWUSR)) return nullptr;
+    if (update && !may_write(host, st)) return nullptr;
     DosFilePtr f(new DosFile);
     f->fd = ::open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (f->fd < 0) return nullptr;
     return f;
 }
 
+// A file in dir with no name, so that nothing is left behind whatever ends the process; -1
+// where the file system has no O_TMPFILE, or where there is no /proc to name it through.
+int open_anonymous(const std::string& dir, mode_t mode) {
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0) return -1;
+    return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+    (void)dir;
+    (void)mode;
+    return -1;
+#endif
+}
+
+// The start of this process's temporary names beside a target: ".ktamro-<pid>-".
+std::string temp_stem(const std::string& target) {
+    return dir_of(target) + "/.ktamro-" + std::to_string(::getpid()) + "-";
+}
+
+// The process that named a temporary ".ktamro-<pid>-...", or 0 for any other name.
+pid_t temp_owner(const char* name) {
+    if (std::strncmp(name, ".ktamro-", 8) != 0 || !std::isdigit(static_cast<unsigned char>(name[8]))) return 0;
+    char* end = nullptr;
+    long pid = std::strtol(name + 8, &end, 10);
+    return *end == '-' && end[1] != '\0' && pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the user's temporaries in dir whose process is gone: a kill -9 between naming the
+// text and the rename over the target leaves one, which no one else would ever remove.
+void remove_stale_temporaries(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        pid_t owner = temp_owner(e->d_name);
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 DosFilePtr open_for_writing(std::string host) {
     char real[PATH_MAX];
     struct stat st;
+    DosFilePtr f(new DosFile);
     mode_t mode;
     if (::lstat(host.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode) && ::realpath(host.c_str(), real)) {
             host = real;
             if (::stat(host.c_str(), &st) != 0) return nullptr;
         }
-        if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return nullptr;
+        if (!S_ISREG(st.st_mode) || !may_write(host, st)) return nullptr;
         mode = st.st_mode & 07777;
+        f->replacing = true;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    DosFilePtr f(new DosFile);
     f->writing = true;
     f->target = host;
-    f->mode = mode;
-    std::string temp = dir_of(host) + "/.ktamro-XXXXXX";
-    f->fd = ::mkstemp(temp.data());
-    if (f->fd < 0) return nullptr;
-    f->temp = temp;
+    remove_stale_temporaries(dir_of(host));
+    f->fd = open_anonymous(dir_of(host), mode);
+    f->anonymous = f->fd >= 0;
+    if (!f->anonymous) {
+        std::string temp = temp_stem(host) + "XXXXXX";
+        f->fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (f->fd < 0) return nullptr;
+        f->temp = temp;
+    }
     ::fchmod(f->fd, mode);
     return f;
+}
+
+// Gives the anonymous file a name; false (with errno) when it cannot. The descriptor itself
+// names it where the user may (CAP_DAC_READ_SEARCH, which is quicker), else its /proc link.
+bool link_anonymous(const DosFile* f, const std::string& name) {
+    if (::linkat(f->fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return false;
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", f->fd);
+    return ::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Names the anonymous file .ktamro-<pid>-<n> beside its target, for the rename over it.
+bool link_hidden(DosFile* f) {
+    std::string stem = temp_stem(f->target);
+    for (int n = 0; n < 100; ++n) {
+        std::string name = stem + std::to_string(n);
+        if (link_anonymous(f, name)) {
+            f->temp = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool dir_writable(const std::string& host) {
+    return ::faccessat(AT_FDCWD, dir_of(host).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool close_fd(DosFile* f) {
+    int r = ::close(f->fd);
+    f->fd = -1;
+    return r == 0;
+}
+
+// Puts the written text in the target's place; on false the destructor removes what is left.
+bool commit(DosFile* f) {
+    if (!flush_out(f) || f->error) return false;
+    if (f->anonymous && !f->replacing) {
+        // A new reply takes its name in one step; one that appeared meanwhile is replaced below.
+        if (link_anonymous(f, f->target)) {
+            f->temp = f->target;
+            if (!close_fd(f)) return false;
+            f->temp.clear();
+            return true;
+        }
+        if (errno != EEXIST) return false;
+        f->replacing = true;
+    }
+    // An existing reply may hold the very text being answered: the new one is on disk first.
+    if (f->replacing && ::fsync(f->fd) != 0) return false;
+    if (f->anonymous && !link_hidden(f)) return false;
+    if (!close_fd(f) || ::rename(f->temp.c_str(), f->target.c_str()) != 0) return false;
+    f->temp.clear();
+    return true;
 }
 
 }  // namespace
@@ -197,15 +311,7 @@ bool dos_fputs(const char* s, DosFile& file) {
     return true;
 }
 
-bool dos_fclose(DosFilePtr f) {
-    if (!f->writing) return true;
-    bool ok = flush_out(f.get()) && !f->error && ::fsync(f->fd) == 0;
-    ok = ::close(f->fd) == 0 && ok;
-    f->fd = -1;
-    if (ok && ::rename(f->temp.c_str(), f->target.c_str()) == 0) f->temp.clear();
-    else ok = false;
-    return ok;
-}
+bool dos_fclose(DosFilePtr f) { return !f->writing || commit(f.get()); }
 
 bool dos_file_exists(const char* dos_path) {
     std::string host;
@@ -221,9 +327,9 @@ DosFileInfo dos_file_info(const char* dos_path) {
     if (::stat(info.host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         info.exists = true;
         info.readable = ::access(info.host.c_str(), R_OK) == 0;
-        info.writable = (st.st_mode & S_IWUSR) && ::access(dir_of(info.host).c_str(), W_OK) == 0;
+        info.writable = may_write(info.host, st) && dir_writable(info.host);
     } else {
-        info.writable = ::access(dir_of(info.host).c_str(), W_OK) == 0;
+        info.writable = dir_writable(info.host);
     }
     return info;
 }

@@ -16,10 +16,12 @@ struct DosFileCloser {
 // descriptor or a temporary file behind.
 using DosFilePtr = std::unique_ptr<DosFile, DosFileCloser>;
 
-// Opens a file by DOS path. Modes: "r"/"rt" read; "rt+"/"r+" read with update (fails for a
-// missing file and for one without the owner's write bit, even for root); "w"/"wt" write:
-// the data goes to a temporary file beside the target, which dos_fclose renames over it.
-// Returns an empty pointer on failure; a directory is never opened.
+// Opens a file by DOS path. Modes: "r"/"rt" read; "rt+"/"r+" read with update; "w"/"wt"
+// write: the data goes to a temporary file beside the target, with no name at all where the
+// file system allows (O_TMPFILE), which dos_fclose puts in the target's place. Update and
+// write fail for an existing file the user may not write (for root: one without the owner's
+// write bit, the DOS read-only attribute). Returns an empty pointer on failure; a directory
+// is never opened.
 DosFilePtr dos_fopen(const char* dos_path, const char* mode);
 
 // Reads up to max characters of text into buf (CR bytes dropped, byte 26 ends the text) and
@@ -44,16 +46,19 @@ long dos_filelength(const DosFile& f);
 // Writes s with each line feed turned into CR LF. Returns false on a write error.
 bool dos_fputs(const char* s, DosFile& f);
 
-// Closes f. For a file opened for writing: flushes, syncs and renames the temporary file
-// over the target; on any failure the temporary file is removed, the old target is left as
-// it was, and the result is false. For other files the result is true.
+// Closes f. For a file opened for writing: flushes the text and gives it the target's name. A
+// new file is linked in (or renamed) without a sync; an existing one is replaced by a rename
+// after the text is synced, since it may hold the very text being answered. On any failure
+// the temporary file is removed, the old target is left as it was, and the result is false.
+// For other files the result is true.
 bool dos_fclose(DosFilePtr f);
 
 // True when the DOS path names an existing regular file.
 bool dos_file_exists(const char* dos_path);
 
 // What a DOS path names on the host, for reports: its host path, whether it exists as a
-// regular file, and whether it can be read and be replaced by a write.
+// regular file, and whether it can be read and be replaced by a write (dos_fopen's rule, and
+// a directory the user may write).
 struct DosFileInfo {
     std::string host;
     bool mapped = false;

@@ -1,6 +1,7 @@
 // Ending the run: one exception type caught in main, and the error reports kept for stderr.
 #pragma once
 #include <string>
+#include <string_view>
 
 // Thrown by end_run; main catches it, restores the terminal and returns the status.
 struct RunEnd {
@@ -10,7 +11,8 @@ struct RunEnd {
 [[noreturn]] void end_run(int status);
 
 // Writes a report on the console (cprintf) and keeps a copy for standard error, which main
-// prints after the terminal is restored.
+// prints after the terminal is restored. The kept reports, on standard error and standard
+// output, have their control characters escaped (escape_controls).
 void report(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Keeps a text for standard output (not the console), printed after the terminal is restored.
 void report_stdout(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -20,3 +22,8 @@ void report_stderr(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // The kept texts, emptied by the call.
 std::string take_stderr_reports();
 std::string take_stdout_reports();
+
+// text with every control character but the line feed written as \xNN: C0 and DEL, and C1
+// raw or in UTF-8 (\xc2\x9b), so that a file name in a report cannot move the cursor or send
+// an escape sequence to the terminal. Other bytes, UTF-8 and code page 437 text, stay as they are.
+std::string escape_controls(std::string_view text);

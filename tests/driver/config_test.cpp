@@ -1,6 +1,7 @@
 // The KTAMRO.CFG loader: where it looks, the 240-character text, the key and value rules.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "driver/ktamro.h"
@@ -50,7 +51,7 @@ TEST_F(ConfigTest, KeysAndValues) {
         {"empty line takes the next line too", "[WORK DIRECTORY]\n\nC:\\W\n", "", "\nC:\\W", ""},
         {"no final line feed: last character not upper-cased", "[WORK DIRECTORY]\nc:\\w", "", "C:\\w", ""},
         {"first occurrence counts", "[WORK DIRECTORY]\nA\n[WORK DIRECTORY]\nB\n", "", "A", ""},
-        {"quote string cut to 4", "[WORK DIRECTORY]\nW\n[QUOTE STRING]\n>>>>>>\n", "", "W", ">>>>"},
+        {"quote string of 4 read in full", "[WORK DIRECTORY]\nW\n[QUOTE STRING]\n>>>>\n", "", "W", ">>>>"},
         {"value at the end of the text is empty", "[WORK DIRECTORY]", "", "", ""},
         {"CR LF file", "[MAIL READERS NAME]\r\nBlue Wave\r\n[WORK DIRECTORY]\r\nC:\\BW\r\n", "BLUE WAVE", "C:\\BW",
          ""},
@@ -76,10 +77,47 @@ TEST_F(ConfigTest, OnlyTheFirst240CharactersCount) {
     EXPECT_STREQ(kt.MailEditor, "");
 }
 
-TEST_F(ConfigTest, LongValuesAreCutToTheirVariables) {
-    write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\n" + std::string(100, 'W') + "\n");
-    EXPECT_EQ(load(tmp).status, -1);
-    EXPECT_EQ(std::string(kt.work_directory), std::string(79, 'W'));
+// A used value longer than its variable would be a different value: the run ends before any
+// screen. The unused keys are only kept, so they are cut.
+TEST_F(ConfigTest, LongValuesEndTheRunUnlessTheKeyIsUnused) {
+    const std::string p67(67, 'P');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* report;  // "" when the run goes on
+    } cases[] = {
+        {"work directory of 100", "[WORK DIRECTORY]\n" + std::string(100, 'W') + "\n",
+         "[WORK DIRECTORY] is longer than 79 characters"},
+        {"reader name of 80", "[MAIL READERS NAME]\n" + std::string(80, 'S') + "\n[WORK DIRECTORY]\nW\n",
+         "[MAIL READERS NAME] is longer than 79 characters"},
+        {"mail editor of 80", "[WORK DIRECTORY]\nW\n[MAIL EDITOR]\n" + std::string(80, 'E') + "\n",
+         "[MAIL EDITOR] is longer than 79 characters"},
+        {"configuration file of 80, not cut to SLMR.CFG",
+         "[WORK DIRECTORY]\nW\n[CONFIGURATION FILE]\nC:\\" + p67 + "\\SLMR.CFGX\n",
+         "[CONFIGURATION FILE] is longer than 79 characters"},
+        {"quote string of 5", "[WORK DIRECTORY]\nW\n[QUOTE STRING]\n>>>>>\n", "[QUOTE STRING] is longer than 4 characters"},
+        {"values of exactly 79 and 4", "[WORK DIRECTORY]\n" + std::string(79, 'W') + "\n[QUOTE STRING]\n>>>>\n", ""},
+        {"unused keys are cut", "[WORK DIRECTORY]\nW\n[MAIL READER]\n" + std::string(90, 'R') + "\n[MAIL TAGLINES]\n" +
+                                    std::string(90, 'T') + "\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kt = ProgramState{};
+        take_stderr_reports();
+        write_file(tmp / "KTAMRO.CFG", c.text);
+        Loaded r = load(tmp);
+        if (*c.report) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(take_stderr_reports(), "Error in " + r.qconfig + ".  " + c.report + ".\n");
+            EXPECT_EQ(program.display().pending(), 1u) << "no key is awaited";
+        } else {
+            EXPECT_EQ(r.status, -1);
+            EXPECT_EQ(take_stderr_reports(), "");
+            EXPECT_EQ(std::strlen(kt.MailReader), c.text.find("[MAIL READER]") == std::string::npos ? 0u : 79u);
+            EXPECT_EQ(std::strlen(kt.Taglines), c.text.find("[MAIL TAGLINES]") == std::string::npos ? 0u : 79u);
+        }
+    }
 }
 
 TEST_F(ConfigTest, TheParentDirectoryWinsOverTheCurrentOne) {

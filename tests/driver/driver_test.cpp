@@ -117,10 +117,11 @@ TEST_F(DriverTest, EditorChoice) {
         SCOPED_TRACE(c.name);
         write_file(tmp / "KTAMRO.CFG", std::string(c.config) + "[WORK DIRECTORY]\nC:\\\n[MAIL EDITOR]\nEDITOR.SH R.TXT\n");
         write_file(tmp / "work/M.TXT", kMessage);
-        write_file(tmp / "work/ktedit.bat", "echo batch > batch.ran\n");
-        write_file(tmp / "work/editor.sh", "#!/bin/sh\necho \"$1\" > editor.ran\n");
+        // Beside KTAMRO.CFG, where a bare program word is looked for after PATH.
+        write_file(tmp / "ktedit.bat", "echo batch > batch.ran\n");
+        write_file(tmp / "editor.sh", "#!/bin/sh\necho \"$1\" > editor.ran\n");
         std::error_code ec;
-        std::filesystem::permissions(tmp / "work/editor.sh", kExecutable, std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(tmp / "editor.sh", kExecutable, std::filesystem::perm_options::add, ec);
         EXPECT_FALSE(ec) << "chmod +x editor.sh: " << ec.message();
         // The previous case's marks go; one that is not there is no error.
         std::filesystem::remove(tmp / "work/batch.ran", ec);

@@ -33,10 +33,6 @@ std::string run_as(const std::string& out) {
     return out.substr(at, out.find('\n', at) - at);
 }
 
-// Puts an [MAIL EDITOR] key in front of a KTAMRO.CFG: the first occurrence of a key counts.
-void set_editor(const std::string& cfg, const std::string& editor) {
-    test::write_file(cfg, "[MAIL EDITOR]\r\n" + editor + "\r\n" + read_file(cfg));
-}
 
 }  // namespace
 
@@ -64,7 +60,7 @@ TEST(CheckE2E, CheckAndRunAgreeOnTheReplyFileAndTheEditor) {
         // The editor records how it was called; it lies on PATH, away from the work directory.
         test::write_file(tmp / "bin/record", "#!/bin/sh\necho \"$0 $*\" >> '" + (tmp / "editor.log") + "'\n");
         ASSERT_EQ(chmod((tmp / "bin/record").c_str(), 0755), 0);
-        set_editor(tmp / c.cfg, "RECORD ONE C:\\TWO");
+        test::prepend_key(tmp / c.cfg, "[MAIL EDITOR]", "RECORD ONE C:\\TWO");
         const std::vector<std::pair<std::string, std::string>> env = {
             {"KTAMRO_DRIVE_C", tmp.path()}, {"PATH", tmp / "bin" + ":/usr/bin:/bin"}};
 

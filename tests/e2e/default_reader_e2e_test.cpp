@@ -114,13 +114,28 @@ TEST_F(DefaultReaderE2E, EndOfInputAtTheMenuEndsWithStatusOne) {
 }
 
 TEST_F(DefaultReaderE2E, FailedWriteKeepsTheOldReply) {
-    test::write_file(work() + "/REPLY.TXT", "old reply\r\n");
-    std::string cmd = std::string("cd '") + work() + "' && (ulimit -f 1; printf D | '" + KTAMRO_BINARY +
-                      "' MESSAGE.TXT REPLY.TXT) 2>err.txt";
-    int ws = std::system(("bash -c \"" + cmd + "\"").c_str());
-    EXPECT_EQ(WEXITSTATUS(ws), 1);
-    EXPECT_EQ(read_file(work() + "/REPLY.TXT"), "old reply\r\n");
-    EXPECT_EQ(read_file(work() + "/err.txt"), "Error writing REPLY.TXT\n");
+    struct Case {
+        const char* name;
+        const char* old_reply;  // nullptr: no reply file before the run
+    } cases[] = {
+        {"an old reply", "old reply\r\n"},
+        {"a new reply: neither a file nor a temporary is left", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((work() + "/REPLY.TXT").c_str());
+        if (c.old_reply) test::write_file(work() + "/REPLY.TXT", c.old_reply);
+        std::vector<std::string> before = test::dir_entries(work());
+        std::string cmd = std::string("cd '") + work() + "' && (ulimit -f 1; printf D | '" + KTAMRO_BINARY +
+                          "' MESSAGE.TXT REPLY.TXT) 2>'" + (tmp / "err.txt") + "'";
+        int ws = std::system(("bash -c \"" + cmd + "\"").c_str());
+        EXPECT_EQ(WEXITSTATUS(ws), 1);
+        if (c.old_reply) {
+            EXPECT_EQ(read_file(work() + "/REPLY.TXT"), c.old_reply);
+        }
+        EXPECT_EQ(test::dir_entries(work()), before);
+        EXPECT_EQ(read_file(tmp / "err.txt"), "Error writing REPLY.TXT\n");
+    }
 }
 
 TEST(MegaReaderE2E, RepliesIntoMessageTxtInTheWorkDirectory) {

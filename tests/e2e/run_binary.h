@@ -2,6 +2,7 @@
 #pragma once
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <system_error>
@@ -20,15 +21,24 @@ struct RunResult {
     std::string err;
 };
 
-// Starts the binary in cwd with args and the environment additions, feeds keys on standard
-// input (then end of input) and waits.
-inline RunResult run_ktamro(const std::string& cwd, const std::vector<std::string>& args, const std::string& keys,
-                            const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    TempDir io;
+// A run of the binary going on in the background, and the files that take its output.
+struct Started {
+    pid_t pid = -1;
+    std::unique_ptr<TempDir> io;
+};
+
+// Starts the binary in cwd with args and the environment additions, feeding keys on standard
+// input (then end of input); in_child, when given, runs in the child just before the exec.
+inline Started start_ktamro(const std::string& cwd, const std::vector<std::string>& args, const std::string& keys,
+                            const std::vector<std::pair<std::string, std::string>>& env = {},
+                            void (*in_child)() = nullptr) {
+    Started run;
+    run.io = std::make_unique<TempDir>();
+    const TempDir& io = *run.io;
     std::string in_path = io / "in", out_path = io / "out", err_path = io / "err";
     write_file(in_path, keys);
-    pid_t pid = fork();
-    if (pid == 0) {
+    run.pid = fork();
+    if (run.pid == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);
         int in = open(in_path.c_str(), O_RDONLY);
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -37,6 +47,7 @@ inline RunResult run_ktamro(const std::string& cwd, const std::vector<std::strin
         dup2(out, 1);
         dup2(err, 2);
         for (const auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        if (in_child) in_child();
         std::vector<char*> argv;
         std::string bin = KTAMRO_BINARY;
         argv.push_back(bin.data());
@@ -46,13 +57,30 @@ inline RunResult run_ktamro(const std::string& cwd, const std::vector<std::strin
         execv(bin.c_str(), argv.data());
         _exit(127);
     }
+    return run;
+}
+
+// Waits for a started run; its status is 128+N when signal N ended it.
+inline RunResult finish_ktamro(Started& run) {
     int ws = 0;
-    waitpid(pid, &ws, 0);
+    waitpid(run.pid, &ws, 0);
     RunResult r;
     r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-    r.out = read_file(out_path);
-    r.err = read_file(err_path);
+    r.out = read_file(*run.io / "out");
+    r.err = read_file(*run.io / "err");
     return r;
+}
+
+// Runs the binary as start_ktamro starts it and waits for it.
+inline RunResult run_ktamro(const std::string& cwd, const std::vector<std::string>& args, const std::string& keys,
+                            const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    Started run = start_ktamro(cwd, args, keys, env);
+    return finish_ktamro(run);
+}
+
+// Puts a key and its value in front of a KTAMRO.CFG: the first occurrence of a key counts.
+inline void prepend_key(const std::string& cfg, const std::string& key, const std::string& value) {
+    write_file(cfg, key + "\r\n" + value + "\r\n" + read_file(cfg));
 }
 
 // Copies an example tree (a folder under examples/) into dir, as `cp -r examples/<name>/. dir`.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 #include "test_support.h"
 
@@ -20,18 +21,33 @@ std::string expand(std::string text, const char* name, const std::string& value)
 
 }  // namespace
 
-// Drive C: is a sandbox whose current directory holds no program; PATH holds two directories
-// of programs, the second with a quote in its name.
+// Drive C: is a sandbox whose current directory holds a batch file that no bare word may
+// reach; PATH holds two directories of programs, the second with a quote in its name.
 class CommandLineTest : public ::testing::Test {
 protected:
     CommandLineTest() {
         test::write_file(tmp / "bin/Edit.Bat", "echo edit\n");
-        test::write_file(tmp / "bin/VIEWER.EXE", "");
-        test::write_file(tmp / "bin/tool", "");
-        test::write_file(tmp / "o'bin/show.com", "");
+        program(tmp / "bin/VIEWER.EXE");
+        program(tmp / "bin/tool");
+        program(tmp / "bin/echo");
+        program(tmp / "o'bin/show.com");
+        program(tmp / "o'bin/later");
+        test::write_file(tmp / "bin/later", "");  // not executable: the next PATH entry's is taken
+        test::write_file(tmp / "bin/noexec", "");
+        program(tmp / "bin/open.bat", 0666);
+        test::TempDir::mkdirs(tmp / "bin/dir.exe");
         test::write_file(drive.path() + "/TOOLS/Fix.Bat", "echo fix\n");
-        test::write_file(drive.path() + "/TOOLS/RUN.EXE", "");
+        program(drive.path() + "/TOOLS/RUN.EXE");
         test::write_file(drive.path() + "/MAIL/Reply.Txt", "");
+        test::write_file(drive.path() + "/WORK/TRUE.BAT", "echo HIJACKED\n");
+        test::write_file(drive.path() + "/WORK/KTEDIT.BAT", "echo packet\n");
+        test::write_file(drive.path() + "/CFG/KTEDIT.BAT", "echo mine\n");
+        test::write_file(drive.path() + "/CFG/EDIT.BAT", "echo shadowed\n");
+    }
+    ~CommandLineTest() override { dos_set_config_file(""); }
+    static void program(const std::string& path, mode_t mode = 0755) {
+        test::write_file(path, "");
+        chmod(path.c_str(), mode);
     }
     // The expected line with $BIN, $OBIN and $C (the drive root) filled in.
     std::string want(const char* line) const {
@@ -63,9 +79,9 @@ TEST_F(CommandLineTest, ProgramWordsAndDosPathWords) {
         {"lower-case drive path with extension", "c:\\tools\\run.exe", "'$C/TOOLS/RUN.EXE'"},
         {"relative backslash path", "..\\TOOLS\\RUN", "'$C/TOOLS/RUN.EXE'"},
         {"drive path never climbs above the root", "C:\\..\\..\\TOOLS\\RUN", "'$C/TOOLS/RUN.EXE'"},
-        {"unknown program quoted as written", "NOSUCH", "'NOSUCH'"},
-        {"unknown DOS path quoted as written", "C:\\NOPE\\X.EXE", "'C:\\NOPE\\X.EXE'"},
-        {"quote in an unknown program word", "it's", "'it'\\''s'"},
+        {"unknown program is not started", "NOSUCH", ""},
+        {"unknown DOS path is not started", "C:\\NOPE\\X.EXE", ""},
+        {"quote in an unknown program word", "it's", ""},
         {"existing DOS path argument, case matched", "EDIT C:\\MAIL\\REPLY.TXT",
          "/bin/sh '$BIN/Edit.Bat' '$C/MAIL/Reply.Txt'"},
         {"missing DOS path argument as written", "EDIT C:\\MAIL\\NEW.TXT",
@@ -82,5 +98,78 @@ TEST_F(CommandLineTest, ProgramWordsAndDosPathWords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(dos_command_line(c.cmdline), want(c.want));
+    }
+}
+
+// Every word reaches the shell as one quoted word; only COMMAND.COM's redirections stay operators.
+TEST_F(CommandLineTest, WordsArePlainTextButTheRedirections) {
+    struct Case {
+        const char* name;
+        const char* cmdline;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"a quote", "echo it's", "'$BIN/echo' 'it'\\''s'"},
+        {"a glob", "echo a*", "'$BIN/echo' 'a*'"},
+        {"shell syntax", "echo a;b $(id) `id` & $HOME", "'$BIN/echo' 'a;b' '$(id)' '`id`' '&' '$HOME'"},
+        {"double quotes", "echo \"a b\"", "'$BIN/echo' '\"a' 'b\"'"},
+        {"output redirection without blanks", "echo a>out.txt", "'$BIN/echo' 'a' > 'out.txt'"},
+        {"appending to a DOS path", "echo a >> C:\\MAIL\\LOG.TXT", "'$BIN/echo' 'a' >> '$C/MAIL/LOG.TXT'"},
+        {"input and a pipe into a batch file", "viewer <C:\\MAIL\\REPLY.TXT|edit",
+         "'$BIN/VIEWER.EXE' < '$C/MAIL/Reply.Txt' | /bin/sh '$BIN/Edit.Bat'"},
+        {"redirection before the program", "> out.txt echo a", "> 'out.txt' '$BIN/echo' 'a'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DosCommand cmd = dos_command(c.cmdline);
+        EXPECT_EQ(cmd.line, want(c.want));
+        EXPECT_EQ(cmd.error, "");
+    }
+}
+
+// Where a program word is looked for, and what may run: never the current directory by a bare
+// word, PATH's absolute entries first, then the directory of KTAMRO.CFG.
+TEST_F(CommandLineTest, ProgramLookupAndWhatMayRun) {
+    struct Case {
+        const char* name;
+        const char* cmdline;
+        const char* path;    // PATH for the case; nullptr: the fixture's
+        const char* config;  // the loaded KTAMRO.CFG; nullptr: none
+        const char* want;    // the shell line, "" when it cannot start
+        const char* error;   // the reason, with $BIN and $C filled in
+    };
+    const Case cases[] = {
+        {"a batch file in the current directory is not found", "TRUE REPLY.TXT", nullptr, nullptr, "",
+         "TRUE: not found on PATH"},
+        {"nor through a relative PATH entry", "TRUE", ".::bin", nullptr, "", "TRUE: not found on PATH"},
+        {"unless the word names it", ".\\TRUE.BAT REPLY.TXT", nullptr, nullptr, "/bin/sh '$C/WORK/TRUE.BAT' 'REPLY.TXT'",
+         ""},
+        {"ktedit.bat beside KTAMRO.CFG, not the packet's", "ktedit.bat", nullptr, "C:\\CFG\\KTAMRO.CFG",
+         "/bin/sh '$C/CFG/KTEDIT.BAT'", ""},
+        {"no KTAMRO.CFG: only PATH", "ktedit.bat", nullptr, nullptr, "", "ktedit.bat: not found on PATH"},
+        {"PATH before the directory of KTAMRO.CFG", "EDIT", nullptr, "C:\\CFG\\KTAMRO.CFG", "/bin/sh '$BIN/Edit.Bat'",
+         ""},
+        {"not found anywhere", "NOSUCH", nullptr, "C:\\CFG\\KTAMRO.CFG", "",
+         "NOSUCH: not found on PATH nor beside KTAMRO.CFG"},
+        {"a program without its execute bit", "NOEXEC", nullptr, nullptr, "", "$BIN/noexec: not executable"},
+        {"one without it is passed over", "LATER", nullptr, nullptr, "'$OBIN/later'", ""},
+        {"a batch file that others may write", "OPEN", nullptr, nullptr, "",
+         "$BIN/open.bat: a batch file that others may write"},
+        {"a directory", "DIR", nullptr, nullptr, "", "$BIN/dir.exe: not a regular file"},
+        {"a later program of a pipe", "echo a | NOSUCH", nullptr, nullptr, "", "NOSUCH: not found on PATH"},
+        {"a redirection with no file", "echo a >", nullptr, nullptr, "", "the command line ends with >"},
+        {"a pipe with no program", "| echo", nullptr, nullptr, "", "misplaced | in the command line"},
+        {"a redirection into a pipe", "echo > | x", nullptr, nullptr, "", "misplaced | in the command line"},
+        {"only a redirection", "> out.txt", nullptr, nullptr, "", "the command line names no program"},
+        {"empty", "", nullptr, nullptr, "", "the command line is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = c.path ? c.path : (tmp / "bin") + ":" + (tmp / "o'bin");
+        test::EnvVar case_path("PATH", path);
+        dos_set_config_file(c.config ? c.config : "");
+        DosCommand cmd = dos_command(c.cmdline);
+        EXPECT_EQ(cmd.line, want(c.want));
+        EXPECT_EQ(cmd.error, expand(expand(c.error, "BIN", tmp / "bin"), "C", drive.path()));
     }
 }

@@ -1,9 +1,12 @@
 // DOS paths on the host, text-mode files, atomic replies and wildcard searches.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/dosfile.h"
@@ -270,4 +273,68 @@ TEST_F(DosFileTest, FindListsNormalFilesOnly) {
     while (dos_findnext(find)) names += " " + find.name;
     EXPECT_EQ(names, "001.rep 002.rep");
     EXPECT_FALSE(dos_findfirst((tmp / "*.zip").c_str(), find));
+}
+
+namespace {
+
+// A process id that no process has any more.
+pid_t gone_pid() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+}  // namespace
+
+TEST_F(DosFileTest, WhileAReplyIsWrittenItsTextHasNoNameBesideTheTarget) {
+    if (!test::anonymous_files_in(tmp.path())) GTEST_SKIP() << "no O_TMPFILE on this file system";
+    struct Case {
+        const char* name;
+        bool exists;
+    } cases[] = {
+        {"a new reply", false},
+        {"a reply that replaces one", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((tmp / "r.txt").c_str());
+        if (c.exists) write_file(tmp / "r.txt", "old");
+        std::vector<std::string> before = test::dir_entries(tmp.path());
+        DosFilePtr f = dos_fopen((tmp / "r.txt").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(dos_fputs("new\n", *f));
+        EXPECT_EQ(test::dir_entries(tmp.path()), before);
+        EXPECT_TRUE(dos_fclose(std::move(f)));
+        EXPECT_EQ(read_file(tmp / "r.txt"), "new\r\n");
+        EXPECT_EQ(test::dir_entries(tmp.path()), std::vector<std::string>{"r.txt"});
+    }
+}
+
+// A kill -9 between naming the text and the rename leaves .ktamro-<pid>-<n>; the next write
+// beside it removes what a gone process left, and nothing else.
+TEST_F(DosFileTest, AWriteRemovesTheTemporariesOfGoneProcesses) {
+    const std::string gone = std::to_string(gone_pid());
+    struct Case {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".ktamro-" + gone + "-0", true},
+        {".ktamro-" + gone + "-Ab12Cd", true},
+        {".ktamro-1-0", false},                 // its process is there
+        {".ktamro-XYZ123", false},              // no process id in the name
+        {".ktamro-" + gone + "-", false},       // not a name the writer makes
+        {".ktamro-" + gone + "x-0", false},
+        {"ktamro-" + gone + "-0", false},
+    };
+    for (const Case& c : cases) write_file(tmp / c.name, "text");
+    TempDir::mkdirs(tmp / (".ktamro-" + gone + "-dir"));
+    DosFilePtr f = dos_fopen((tmp / "r.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(dos_fclose(std::move(f)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(test::file_exists(tmp / c.name), !c.removed);
+    }
+    EXPECT_TRUE(test::file_exists(tmp / (".ktamro-" + gone + "-dir"))) << "a directory is not the writer's";
 }

@@ -12,6 +12,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -275,6 +276,60 @@ TEST_F(TerminalTest, RedirectedOutputAndTerminalsWithoutCursorAddressing) {
         EXPECT_EQ(run.finish(), 0);
         EXPECT_EQ(test::read_file(tmp / "log"), "");
         EXPECT_EQ(test::read_file(cwd() + "/REPLY.TXT").substr(0, 28), "On 04-23-96 Al wrote to Bo\r\n");
+        EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
+    }
+}
+
+// Every signal whose default action ends the process puts the terminal back first, then ends
+// the process as that signal does, so the shell sees 128+N.
+TEST(TerminalMenusTest, EveryEndingSignalRestoresTheTerminalAndEndsByIt) {
+    struct NoCore {  // SIGQUIT and SIGXCPU would dump core in the test's directory
+        NoCore() {
+            getrlimit(RLIMIT_CORE, &old);
+            rlimit none{0, old.rlim_max};
+            setrlimit(RLIMIT_CORE, &none);
+        }
+        ~NoCore() { setrlimit(RLIMIT_CORE, &old); }
+        rlimit old{};
+    } no_core;
+    struct Case {
+        const char* name;
+        int sig;
+    };
+    const Case cases[] = {
+        {"SIGQUIT", SIGQUIT},   {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM},
+        {"SIGXCPU", SIGXCPU},   {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF}, {"SIGRTMIN", SIGRTMIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        test::write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\r\nC:\\\r\n");
+        test::write_file(tmp / "work/MSG.TXT", "Date: 04-23-96\r\n-------\r\nHello\r\n");
+        PtyRun run(tmp / "work", 80, 25);
+        if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
+        ASSERT_TRUE(run.wait_for("[S]amples")) << run.raw();
+        run.send("Q");
+        ASSERT_TRUE(run.wait_for("Quoting Menu")) << run.raw();
+        size_t screen_end = run.raw().size();
+        run.signal(c.sig);
+        EXPECT_EQ(run.finish(), 128 + c.sig);
+        EXPECT_NE(run.raw().find("\x1b[?1049l", screen_end), std::string::npos) << "still on the alternate screen";
+        EXPECT_TRUE(same_modes(run.modes(), run.modes_before())) << "terminal modes not put back";
+        EXPECT_EQ(test::dir_entries(tmp / "work"), std::vector<std::string>{"MSG.TXT"}) << "a file was written";
+    }
+}
+
+// A TERM that terminfo does not know falls back on xterm, and leaves no memory behind (the
+// sanitizer build fails the run's status otherwise).
+TEST_F(TerminalTest, AnUnknownTermFallsBackOnXtermCleanly) {
+    for (const char* term : {"nosuchterm", ""}) {
+        SCOPED_TRACE(std::string("TERM=") + term);
+        PtyRun run(cwd(), 80, 25, {term, ""});
+        if (!run.started()) GTEST_SKIP() << "no pseudo-terminal here";
+        ASSERT_TRUE(run.wait_for("Press any key to continue...")) << run.raw();
+        run.send("x");
+        EXPECT_EQ(run.finish(), 1);
+        EXPECT_EQ(run.raw().find("LeakSanitizer"), std::string::npos) << run.raw();
         EXPECT_TRUE(same_modes(run.modes(), run.modes_before()));
     }
 }
