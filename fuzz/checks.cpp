@@ -201,7 +201,7 @@ void expect_name(const char* s, size_t most, const char* name) {
     expect_that(n == 0 || s[n - 1] != ' ', [&] { return std::string(name) + " ends with a blank"; });
 }
 
-void check_message() {
+void check_text_formats() {
     check_terminated();
     const char* text = kt.msg_text;
     expect(std::strchr(text, '\r') == nullptr, "carriage return in msg_text");
@@ -212,9 +212,6 @@ void check_message() {
         return "max_lines " + std::to_string(kt.max_lines) + " for " + std::to_string(feeds) + " line feeds";
     });
     expect_most(kt.tinitials, 2, "tinitials");
-    expect(ends_with(kt.finitials, kt.qstring), "finitials does not end with qstring");
-    expect(std::strlen(kt.finitials) <= 2 + std::strlen(kt.qstring), "finitials holds more than two initials");
-
     size_t len = std::strlen(text);
     static CheckingSink sink;
     sink.reset(71, widest_line(71));
@@ -222,6 +219,12 @@ void check_message() {
     expect(sink.count() <= len, "more body lines than characters");
     expect(std::strlen(kt.msg_text) <= len, "the formatter lengthened the text");
     check_terminated();
+}
+
+void check_message() {
+    expect(ends_with(kt.finitials, kt.qstring), "finitials does not end with qstring");
+    expect(std::strlen(kt.finitials) <= 2 + std::strlen(kt.qstring), "finitials holds more than two initials");
+    check_text_formats();
 }
 
 }  // namespace fuzz

@@ -82,9 +82,11 @@ int widest_line(int width);
 // Every text variable of the program state is zero-terminated inside its array.
 void check_terminated();
 
-// What every adapter leaves when it returns: the text as text mode reads it, its line count,
-// initials of at most two characters and the strip prefix made of them and the quote string.
-// Then the formatter must take the text as the writer would.
+// The text as text mode reads it, its line count and the recipient's initials (at most two);
+// then the formatter must take the text as the writer would.
+void check_text_formats();
+// What every DOS adapter leaves when it returns: the checks above, and the strip prefix made
+// of at most two initials and the quote string.
 void check_message();
 
 // A name as a reader's header gives it: at most `most` characters, no trailing blank.

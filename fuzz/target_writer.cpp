@@ -127,6 +127,25 @@ void check_reply_file(Sandbox& box, bool replace, const std::string& text, const
     ::unlink(box.host("OUT/REPLY.TXT").c_str());
 }
 
+// The form MultiMail takes, made from the same text: the lines of the DOS form without their
+// trailing blanks (the header has its date, so its "On" stays).
+void check_linux_form(const std::string& text, const QuoteRule& rule, const ReplyHeader& header, FrameStyle frame,
+                      int read, const std::vector<std::string_view>& dos_lines) {
+    static MemorySink linux_reply;
+    linux_reply.text_.clear();
+    str_copy(kt.msg_text, text.c_str());
+    const ReplyForm linux_form{ReplyForm::LineEnd::Lf, false, true};
+    expect(compose_reply(kt.msg_text, frame, kt.shade, kt.max_lines, header, rule, linux_reply, linux_form) == read,
+           "the MultiMail form's read position is not the formatter's");
+    std::string want;
+    for (std::string_view line : dos_lines) {
+        const size_t end = line.find_last_not_of(' ');
+        want.append(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
+        want += '\n';
+    }
+    expect(linux_reply.text_ == want, "the MultiMail form is not the DOS form without trailing blanks");
+}
+
 }  // namespace
 
 void run_writer(const uint8_t* data, size_t size) {
@@ -142,6 +161,7 @@ void run_writer(const uint8_t* data, size_t size) {
     size_t nlen = data[2] & 7;
     size_t qlen = (data[2] >> 4) & 7;
     if (qlen > 4) qlen = 4;
+    const bool linux_form = data[2] & 0x80;
     const bool blue_wave = data[3] & 1;
     // Rarely the file too: its writing is the platform's, tested apart; here it is a cross-check.
     const int file_mode = data[3] >> 1;
@@ -195,8 +215,9 @@ void run_writer(const uint8_t* data, size_t size) {
            "the writer left the text other than the formatter did");
     expect(composed == read, "the writer's read position is not the formatter's");
 
-    check_frame(split_lines(reply.text_), f, sink,
-                blue_wave ? std::string_view(kt.tempbuff) : "On 04-23-96 Dale Brook wrote to Nora Whitfield");
+    const std::vector<std::string_view>& lines = split_lines(reply.text_);
+    check_frame(lines, f, sink, blue_wave ? std::string_view(kt.tempbuff) : "On 04-23-96 Dale Brook wrote to Nora Whitfield");
+    if (linux_form) check_linux_form(original, rule, header, f.frame, read, lines);
     if (box) check_reply_file(*box, replace, original, rule, header, f.frame, read, reply.text_);
 }
 

@@ -18,6 +18,7 @@
 #include "driver/ktamro.h"
 #include "platform/dospath.h"
 #include "platform/run_end.h"
+#include "readers/mm.h"
 
 namespace fs = std::filesystem;
 
@@ -289,9 +290,30 @@ void run_bw(const uint8_t* data, size_t size) {
     check_message();
 }
 
+void run_mm(const uint8_t* data, size_t size) {
+    Sandbox box("mm", "MM/UP", {"MM/WORK"});
+    box.write("MM/WORK/tmp00001.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+    const char* file = "C:\\MM\\WORK\\tmp00001.txt";
+    const MmQuoteHead head = mm_file_quote_head(file);
+    int status = run_status([&] { multimail(file); });
+    check_terminated();
+    expect(status == -1, "the run ended on a readable quote file");
+    if (status != -1) return;
+    expect(std::strcmp(kt.work_path, file) == 0 && std::strcmp(kt.work_temp, file) == 0, "the paths are not the file");
+    expect(std::strcmp(kt.qstring, ">") == 0, "qstring is not \">\"");
+    expect_most(kt.finitials, 3, "finitials");
+    for (const char* s : {kt.msg_date, kt.addressor, kt.addressee}) {
+        expect(std::strchr(s, '\n') == nullptr, "a line feed in a header field");
+        expect_name(s, 79, "a header field");
+        if (head == MmQuoteHead::None) expect(s[0] == '\0', "a field without a QuoteHead");
+    }
+    expect(std::strlen(kt.msg_text) <= std::strlen(kt.buffer), "the text grew while it was unquoted");
+    check_text_formats();
+}
+
 const Target kTargets[] = {
-    {"config", run_config}, {"mr", run_mr},         {"slmr", run_slmr},       {"speed", run_speed},
-    {"bw", run_bw},         {"writer", run_writer}, {"keys", run_keys},       {"cmdline", run_cmdline},
+    {"config", run_config}, {"mr", run_mr},         {"slmr", run_slmr}, {"speed", run_speed},   {"bw", run_bw},
+    {"mm", run_mm},         {"writer", run_writer}, {"keys", run_keys}, {"cmdline", run_cmdline},
 };
 const size_t kTargetCount = sizeof kTargets / sizeof kTargets[0];
 

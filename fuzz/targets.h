@@ -24,10 +24,13 @@ void run_speed(const uint8_t* data, size_t size);
 // Blue Wave: byte 0 bit 0 chooses the search (else the file named on the command line),
 // the other bits the extension of the file; the rest is the file.
 void run_bw(const uint8_t* data, size_t size);
+// MultiMail: the whole input is the quote file MultiMail hands its editor.
+void run_mm(const uint8_t* data, size_t size);
 // The body formatter and the reply writer: byte 0 the frame style, byte 1 the shadow style,
-// byte 2 the lengths of the recipient's initials (low nibble) and the quote string (high),
-// byte 3 flags (bit 0: Blue Wave header; the other bits 1: the reply file written too, 3: over
-// an old one), then the initials, the quote string and the text. The reply is made in memory.
+// byte 2 the lengths of the recipient's initials (bits 0-2) and the quote string (bits 4-6)
+// and in bit 7 whether MultiMail's form is made too, byte 3 flags (bit 0: Blue Wave header;
+// the other bits 1: the reply file written too, 3: over an old one), then the initials, the
+// quote string and the text. The reply is made in memory.
 void run_writer(const uint8_t* data, size_t size);
 // The key decoder: byte 0 says where the input pauses (after terminal byte i when bit i % 8
 // is set and a sequence waits), the rest are the terminal's bytes.

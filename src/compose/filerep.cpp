@@ -344,9 +344,10 @@ int inner_width(FrameStyle style) {
     return kLinesInner;
 }
 
-// One output line under construction; long enough for any frame line and its line feed.
+// One output line under construction; long enough for any frame line or header sentence
+// and its line feed.
 struct OutLine {
-    char text[128];
+    char text[256];
     int len = 0;
 };
 
@@ -375,6 +376,7 @@ struct Reply {
     ReplySink& out;
     FrameStyle style;
     FrameSet set;  // the style's line set
+    ReplyForm form;
     char s1 = ' ', s2 = ' ';  // the shadow beside the frame and below it
     bool ok = true;
 };
@@ -383,6 +385,8 @@ bool no_shadow(const Reply& r) { return r.s1 == ' ' && r.s2 == ' '; }
 
 // Ends out with a line feed and writes it; after a failed write nothing more is written.
 void emit(Reply& r, OutLine& out) {
+    if (!r.form.trailing_blanks)
+        while (out.len > 0 && out.text[out.len - 1] == ' ') --out.len;
     out.text[out.len++] = '\n';
     out.text[out.len] = '\0';
     if (r.ok) r.ok = r.out.put(out.text);
@@ -391,12 +395,20 @@ void emit(Reply& r, OutLine& out) {
 
 // The header line: the reader's own line, or the sentence naming the date and both people.
 void write_header(Reply& r, const ReplyHeader& h) {
+    OutLine out;
     if (h.reader_line != nullptr) {
-        r.ok = r.out.put(h.reader_line) && r.out.put("\n");
-        return;
+        put(out, h.reader_line);
+    } else {
+        if (!(r.form.drop_empty_date && h.date[0] == '\0')) {
+            put(out, "On ");
+            put(out, h.date);
+            put(out, " ");
+        }
+        put(out, h.sender);
+        put(out, " wrote to ");
+        put(out, h.recipient);
     }
-    const char* parts[] = {"On ", h.date, " ", h.sender, " wrote to ", h.recipient, "\n"};
-    for (const char* part : parts) r.ok = r.ok && r.out.put(part);
+    emit(r, out);
 }
 
 void write_top(Reply& r) {
@@ -520,9 +532,9 @@ private:
 }  // namespace
 
 int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
-                  const QuoteRule& quote, ReplySink& out) {
+                  const QuoteRule& quote, ReplySink& out, const ReplyForm& form) {
     assert(is_frame_style(static_cast<int>(frame)));
-    Reply r{out, frame, frame_set(line_set_of(frame))};
+    Reply r{out, frame, frame_set(line_set_of(frame)), form};
     // A missing shadow character is a blank, so no zero byte ends up inside a line.
     if (shade[0] != '\0') {
         r.s1 = shade[0];
@@ -540,13 +552,13 @@ int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, cons
 }
 
 int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
-              const ReplyHeader& header, const QuoteRule& quote) {
+              const ReplyHeader& header, const QuoteRule& quote, const ReplyForm& form) {
     assert(is_frame_style(static_cast<int>(frame)));
-    DosFilePtr file = dos_fopen(replyfile, "w");
+    DosFilePtr file = dos_fopen(replyfile, form.line_end == ReplyForm::LineEnd::CrLf ? "w" : "wb");
     if (file == nullptr) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", replyfile);
 
     FileSink out(*file);
-    const int read = compose_reply(msg, frame, shade, rows, header, quote, out);
+    const int read = compose_reply(msg, frame, shade, rows, header, quote, out, form);
     // fail_run clears the window before the report; nothing on it is needed any more.
     if (read < 0) {
         file.reset();  // the old reply stays as it was

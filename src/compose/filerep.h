@@ -29,6 +29,14 @@ struct ReplyHeader {
     const char* reader_line = nullptr;  // written in place of the sentence; nullptr for none
 };
 
+// How a host takes its reply file. The default is what the DOS readers take.
+struct ReplyForm {
+    enum class LineEnd { CrLf, Lf };
+    LineEnd line_end = LineEnd::CrLf;
+    bool trailing_blanks = true;   // false: no line ends in a blank (a blank shadow is left off)
+    bool drop_empty_date = false;  // an empty date leaves "On" out: "Dale Brook wrote to Nora Whitfield"
+};
+
 // Re-flows msg (changed in place) to width W, marking quotes by `quote`, and yields each body
 // line to sink; rows is the line count of msg, where the row countdown starts. Returns the
 // final read position in msg: where a next line would be taken from.
@@ -43,17 +51,19 @@ public:
     virtual bool put(const char* text) = 0;
 };
 
-// Makes the reply writefile writes, from the header line to the shadow row, into out (line
-// feeds, not CR LF). Returns format_body's read position, or -1 when out refused a piece.
+// Makes the reply writefile writes, from the header line to the shadow row, into out, with
+// the blanks of `form` and line feeds whatever its line ends. Returns format_body's read
+// position, or -1 when out refused a piece.
 int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
-                  const QuoteRule& quote, ReplySink& out);
+                  const QuoteRule& quote, ReplySink& out, const ReplyForm& form = ReplyForm{});
 
 // Writes the reply file: header line, top edge, body lines (msg re-flowed as format_body does
 // it), closing line, bottom edge and shadow row of frame style `frame` with the shadow pair
-// `shade` ([0] beside the frame, [1] below it; a missing character is a blank), CR LF line
-// ends. The old file is replaced only when everything was written. Returns format_body's read
-// position. A file that cannot be created reports "Error opening %s", waits for a key and ends
-// the run with status 1; a failed write reports "Error writing %s" and ends the run with
-// status 1, the old file untouched. frame must be a frame style.
+// `shade` ([0] beside the frame, [1] below it; a missing character is a blank), in CP437 with
+// the line ends and blanks of `form`. The old file is replaced only when everything was
+// written, and keeps its mode. Returns format_body's read position. A file that cannot be
+// created reports "Error opening %s", waits for a key and ends the run with status 1; a failed
+// write reports "Error writing %s" and ends the run with status 1, the old file untouched.
+// frame must be a frame style.
 int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
-              const ReplyHeader& header, const QuoteRule& quote);
+              const ReplyHeader& header, const QuoteRule& quote, const ReplyForm& form = ReplyForm{});

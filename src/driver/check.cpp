@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/dispatch.h"
+#include "driver/handoff_run.h"
 #include "driver/ktamro.h"
 #include "core/state.h"
 #include "platform/command.h"
@@ -68,7 +69,8 @@ void after_adapter(const char* adapter, void*) {
 
 void print_values(const char* qconfig) {
     DosFileInfo cfg = dos_file_info(qconfig);
-    std::printf("KTAMRO.CFG read: %s\n  host %s\n", qconfig, cfg.host.c_str());
+    // The user's own file is named by its host path already.
+    std::printf("KTAMRO.CFG read: %s\n  host %s\n", qconfig, qconfig[0] == '/' ? qconfig : cfg.host.c_str());
     const struct {
         const char* key;
         const char* value;
@@ -131,8 +133,10 @@ int run_check(int argc, char** argv) {
         print_indented(reasons());
         ok = false;
     }
-    if (ok) {
-        print_selection();
+    const ReaderEntry* host = ok ? host_entry() : nullptr;
+    const HandOffHost* hand_off = host ? host->hand_off : nullptr;
+    if (ok) print_selection();
+    if (ok && !(hand_off && print_hand_off(*hand_off, argc, argv))) {
         try {
             run_adapters(curr_path, argc, argv, after_adapter, nullptr);
         } catch (const RunEnd&) {
@@ -141,7 +145,7 @@ int run_check(int argc, char** argv) {
             ok = false;
         }
     }
-    if (ok) print_editor(argc, argv);
+    if (ok && !hand_off) print_editor(argc, argv);
     std::printf("%s\n", ok ? "Result: a run would find its files." : "Result: a run would fail.");
     set_display(nullptr);
     return ok ? 0 : 1;

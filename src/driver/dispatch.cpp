@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/strbuf.h"
 #include "readers/bw.h"
+#include "readers/mm.h"
 #include "readers/mr.h"
 #include "readers/slmr_olx.h"
 #include "readers/speed.h"
@@ -66,6 +67,23 @@ void run_default(ReaderCall& call) {
     mr_reader();
 }
 
+// MultiMail hands its editor one file, the quote file, and reads it back when the editor ends.
+const char* multimail_file(const ReaderCall& call) { return call.nargs >= 1 ? call.argv[1] : ""; }
+
+void run_multimail(ReaderCall& call) { multimail(multimail_file(call)); }
+
+bool multimail_frames(const char* file) { return mm_file_quote_head(file) != MmQuoteHead::None; }
+
+const EditorSource kMultiMailEditors[] = {
+    {EditorSource::Kind::DosCommand, kt.MailEditor, "[MAIL EDITOR]"},
+    {EditorSource::Kind::Environment, "VISUAL", "VISUAL"},
+    {EditorSource::Kind::Environment, "EDITOR", "EDITOR"},
+};
+const HandOffHost kMultiMail{multimail_file, multimail_frames, kMultiMailEditors,
+                             sizeof kMultiMailEditors / sizeof kMultiMailEditors[0]};
+// MultiMail reads its file back as it is: line feeds, and no blank at a line's end.
+constexpr ReplyForm kLinuxForm{ReplyForm::LineEnd::Lf, false, true};
+
 }  // namespace
 
 const ReaderEntry kReaders[] = {
@@ -74,8 +92,16 @@ const ReaderEntry kReaders[] = {
     {"OLX", run_olx, true},
     {"BLUE WAVE", run_bluewave, false},
     {"MEGAREAD", run_megaread, false},
+    {"MULTIMAIL", run_multimail, false, kLinuxForm, &kMultiMail},
 };
 const std::size_t kReaderCount = sizeof kReaders / sizeof kReaders[0];
+
+const ReaderEntry* host_entry() {
+    const ReaderEntry* host = nullptr;
+    for (const ReaderEntry& reader : kReaders)
+        if (contains(kt.mailreaders_name, reader.name)) host = &reader;
+    return host;
+}
 
 void run_adapters(char (&curr_path)[80], int argc, const char* const* argv, AdapterHook hook, void* ctx) {
     ReaderCall call{curr_path, argc - 1, argv};

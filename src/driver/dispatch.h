@@ -3,6 +3,9 @@
 #pragma once
 #include <cstddef>
 
+#include "compose/filerep.h"
+#include "platform/handoff.h"
+
 // What an adapter is handed: the current directory (each entry adds a backslash or not, as its
 // reader wants) and the command line.
 struct ReaderCall {
@@ -11,16 +14,32 @@ struct ReaderCall {
     const char* const* argv;   // argv[1] is the first argument
 };
 
-// One reader: the name that selects it, the adapter with its path rule, and what --check shows.
+// A host whose user types the answer in their own editor after K-Tamro: the one file it
+// hands over is framed in place (or passed through unframed), then edited.
+struct HandOffHost {
+    const char* (*file)(const ReaderCall& call);  // the file, as the command line names it
+    bool (*frames)(const char* file);             // false: no screens, straight to the editor
+    const EditorSource* editors;                  // where the user's editor comes from, in order
+    std::size_t editor_count;
+};
+
+// One reader: the name that selects it, the adapter with its path rule, what --check shows,
+// how it takes its reply, and what follows the reply.
 struct ReaderEntry {
     const char* name;           // a plain substring of [MAIL READERS NAME]
     void (*run)(ReaderCall&);   // fills the message fields, work_temp and work_path, or ends the run
     bool reads_reader_config;   // --check also shows the reader's own configuration file
+    ReplyForm form{};           // line ends and blanks of its reply
+    const HandOffHost* hand_off = nullptr;  // nullptr: the editor step of the command line
 };
 
 // The readers in the order they run; every one whose name occurs in the reader name runs.
 extern const ReaderEntry kReaders[];
 extern const std::size_t kReaderCount;
+
+// The entry whose values the writer uses: the last one whose name occurs in
+// kt.mailreaders_name; nullptr when the default reader runs.
+const ReaderEntry* host_entry();
 
 // Called after each adapter has run, with its entry's name, or "default" for the default reader.
 using AdapterHook = void (*)(const char* adapter, void* ctx);

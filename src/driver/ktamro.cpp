@@ -1,6 +1,7 @@
 // The driver: one pass from the command line to the reply file and the editor.
 #include "driver/ktamro.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "core/strbuf.h"
 #include "core/styles.h"
 #include "driver/dispatch.h"
+#include "driver/handoff_run.h"
 #include "platform/command.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
@@ -97,6 +99,14 @@ void launch_editor(int argc, const char* const* argv) {
         report("Error locating Mail Editor\r\n");
 }
 
+// The user's own KTAMRO.CFG: $XDG_CONFIG_HOME/ktamro, else ~/.config/ktamro; "" for neither.
+std::string user_config_dir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/ktamro";
+    const char* home = std::getenv("HOME");
+    return home && home[0] ? std::string(home) + "/.config/ktamro" : std::string();
+}
+
 }  // namespace
 
 void load_config(const char* work_path, const char* curr_path, char (&qconfig)[80]) {
@@ -109,13 +119,18 @@ void load_config(const char* work_path, const char* curr_path, char (&qconfig)[8
         path_cat(path, "\\KTAMRO.CFG");
         f = dos_fopen(path, "r");
     }
+    const std::string user_dir = user_config_dir();
+    if (!f && !user_dir.empty()) {
+        f = host_fopen(user_dir + "/KTAMRO.CFG", "r");
+        if (f) path_copy(path, (user_dir + "/KTAMRO.CFG").c_str());
+    }
     path_copy(qconfig, path);
     dos_set_config_file(f ? path : "");
     if (!f)
         fail_run(Fail::ReportAndWait,
-                 "Error opening %s\r\nMake sure KTAMRO.CFG is in the %s or %s directory\r\n"
+                 "Error opening %s\r\nMake sure KTAMRO.CFG is in the %s or %s directory%s%s\r\n"
                  "Press any key to continue...\r\n",
-                 path, work_path, curr_path);
+                 path, work_path, curr_path, user_dir.empty() ? "" : ", or in ", user_dir.c_str());
     size_t n = dos_fread_text(kt.cfg_buff, *f);
     f.reset();
     kt.length = static_cast<int>(n);
@@ -151,6 +166,9 @@ int ktamro_run(int argc, const char* const* argv) {
     char qconfig[80] = {};
 
     start_up(argc, argv, curr_path, qconfig);
+    const ReaderEntry* host = host_entry();
+    HandOffRun editor_step;
+    if (host && host->hand_off && hand_off_unframed(*host->hand_off, argc, argv, editor_step)) return 0;
     opening_screen();
     Styles chosen = do_menu({kt.border, kt.shadetype});
     kt.border = chosen.frame;
@@ -168,13 +186,14 @@ int ktamro_run(int argc, const char* const* argv) {
     kt.count = writefile(kt.msg_text, kt.work_path, kt.border, kt.shade, kt.max_lines,
                          ReplyHeader{kt.msg_date, kt.addressor, kt.addressee,
                                      contains(kt.mailreaders_name, "BLUE WAVE") ? kt.tempbuff : nullptr},
-                         QuoteRule{kt.tinitials, kt.qstring});
+                         QuoteRule{kt.tinitials, kt.qstring}, host ? host->form : ReplyForm{});
     // From here on no signal can make the run say that no reply was written.
     note_reply_in_place();
     check_signals();
     set_cursor_shape(CursorShape::Normal);
 
-    launch_editor(argc, argv);
+    if (editor_step.host) hand_off_reply(editor_step);
+    else launch_editor(argc, argv);
     check_signals();
     return 0;
 }

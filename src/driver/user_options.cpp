@@ -22,8 +22,9 @@ const char kHelpUsage[] =
     "\n"
     "Your mail reader starts ktamro where it would start your editor. ktamro reads\n"
     "KTAMRO.CFG from the parent of the current directory (or else from the current\n"
-    "directory), finds the message being answered in the reader's work files, lets you\n"
-    "choose a frame and a shadow for the quote header, and writes the reply file.\n"
+    "directory, or else from ~/.config/ktamro), finds the message being answered in the\n"
+    "reader's work files, lets you choose a frame and a shadow for the quote header, and\n"
+    "writes the reply file.\n"
     "\n";
 
 const char kHelpArguments[] =
@@ -34,6 +35,8 @@ const char kHelpArguments[] =
     "  /ccmail        anywhere in MESSAGE-FILE: read no KTAMRO.CFG (reader name CCMAIL);\n"
     "                 the whole argument is still the message file's path\n"
     "Blue Wave takes its reply file as MESSAGE-FILE; MegaReader only needs an argument.\n"
+    "MultiMail passes its quote file, which the reply replaces; then [MAIL EDITOR],\n"
+    "$VISUAL or $EDITOR starts on it (in UTF-8 when the locale is).\n"
     "\n"
     "Keys: Q choose styles, D or E use the defaults, S previews; arrows and Enter in the\n"
     "menus, Esc leaves the previews. Keys may be piped: a byte 0 followed by a scan code\n"
@@ -51,6 +54,7 @@ const char kHelpArguments[] =
     "Environment:\n"
     "  KTAMRO_DRIVE_C   host directory that is the root of drive C: (default /)\n"
     "  KTAMRO_DRIVE_D ... KTAMRO_DRIVE_Z, and A, B: further drives (unset: no drive)\n"
+    "  XDG_CONFIG_HOME  where the user's own ktamro/KTAMRO.CFG is (default ~/.config)\n"
     "\n"
     "Exit status: 0 when the reply was written, 1 when a file could not be found, read\n"
     "or written, or the keyboard input ended; --check: 0 when a run would find its files;\n"

@@ -229,3 +229,16 @@ void dos_set_config_file(const char* dos_path) {
     size_t slash = host.rfind('/');
     config_dir = slash == 0 ? "/" : host.substr(0, slash);
 }
+
+std::string shell_quoted(const std::string& word) { return quoted(word); }
+
+std::string dos_program_path(const char* cmdline) {
+    std::vector<std::string> words = split_words(cmdline);
+    std::string why;
+    return words.empty() || is_operator(words[0]) ? std::string() : resolve_program(words[0], why);
+}
+
+int shell_system(const std::string& line) {
+    display().suspend();
+    return run_child(exec_shell, line.c_str());
+}

@@ -32,3 +32,14 @@ int dos_system(const char* cmdline, std::string* error = nullptr);
 // The KTAMRO.CFG the run loaded, as a DOS path: its directory is the second place a bare
 // program word is looked for. "" forgets it.
 void dos_set_config_file(const char* dos_path);
+
+// The host path of the program a DOS command line starts, found as dos_command finds it; ""
+// when it cannot be started.
+std::string dos_program_path(const char* cmdline);
+
+// Hands the terminal back, runs a /bin/sh command line as it is and waits, as dos_system
+// does. Returns the command's exit status, or -1 when it did not run or did not exit.
+int shell_system(const std::string& line);
+
+// word as one /bin/sh word in single quotes: blanks, quotes, $ and globs stay plain.
+std::string shell_quoted(const std::string& word);

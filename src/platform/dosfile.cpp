@@ -28,6 +28,7 @@ struct DosFile {
 
     int fd = -1;
     bool writing = false;
+    bool binary = false;  // no CR, Ctrl-Z or CR LF rule
     bool anonymous = false;  // writing: O_TMPFILE, the text has no name until the close
     bool replacing = false;  // writing: the target exists, so the text is synced before the rename
     bool error = false;
@@ -247,8 +248,14 @@ void DosFileCloser::operator()(DosFile* f) const noexcept { delete f; }
 DosFilePtr dos_fopen(const char* dos_path, const char* mode) {
     std::string host;
     if (!dos_to_host(dos_path, host)) return nullptr;
-    if (std::strchr(mode, 'w')) return open_for_writing(host);
-    return open_for_reading(host, std::strchr(mode, '+') != nullptr);
+    return host_fopen(host, mode);
+}
+
+DosFilePtr host_fopen(const std::string& host_path, const char* mode) {
+    DosFilePtr f = std::strchr(mode, 'w') ? open_for_writing(host_path)
+                                          : open_for_reading(host_path, std::strchr(mode, '+') != nullptr);
+    if (f) f->binary = std::strchr(mode, 'b') != nullptr;
+    return f;
 }
 
 size_t dos_fread(char* buf, size_t max, DosFile& file) {
@@ -258,6 +265,13 @@ size_t dos_fread(char* buf, size_t max, DosFile& file) {
         if (f->rpos == f->rlen && !fill_in(f)) {
             f->at_end = true;
             break;
+        }
+        if (f->binary) {
+            size_t part = f->rlen - f->rpos < max - n ? f->rlen - f->rpos : max - n;
+            std::memcpy(buf + n, f->rbuf + f->rpos, part);
+            f->rpos += part;
+            n += part;
+            continue;
         }
         // The block up to a Ctrl-Z, copied in runs between carriage returns.
         const char* in = f->rbuf + f->rpos;
@@ -293,10 +307,12 @@ long dos_filelength(const DosFile& f) {
     return static_cast<long>(st.st_size);
 }
 
-bool dos_fputs(const char* s, DosFile& file) {
+bool dos_fputs(const char* s, DosFile& file) { return dos_fwrite(s, std::strlen(s), file); }
+
+bool dos_fwrite(const char* s, size_t len, DosFile& file) {
     DosFile* f = &file;
     if (f->error) return false;
-    size_t len = std::strlen(s);
+    if (f->binary) return put_bytes(f, s, len);
     while (len > 0) {
         const char* lf = static_cast<const char*>(std::memchr(s, '\n', len));
         size_t run = lf ? static_cast<size_t>(lf - s) : len;

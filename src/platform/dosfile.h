@@ -20,9 +20,13 @@ using DosFilePtr = std::unique_ptr<DosFile, DosFileCloser>;
 // write: the data goes to a temporary file beside the target, with no name at all where the
 // file system allows (O_TMPFILE), which dos_fclose puts in the target's place. Update and
 // write fail for an existing file the user may not write (for root: one without the owner's
-// write bit, the DOS read-only attribute). Returns an empty pointer on failure; a directory
-// is never opened.
+// write bit, the DOS read-only attribute). A "b" in the mode ("rb", "wb") reads and writes
+// the bytes as they are, with no CR or Ctrl-Z rule. Returns an empty pointer on failure; a
+// directory is never opened.
 DosFilePtr dos_fopen(const char* dos_path, const char* mode);
+
+// dos_fopen for a host path, which is used as it is (no drive, no case matching).
+DosFilePtr host_fopen(const std::string& host_path, const char* mode);
 
 // Reads up to max characters of text into buf (CR bytes dropped, byte 26 ends the text) and
 // returns how many were stored. Never writes more than max bytes and adds no terminator.
@@ -43,8 +47,13 @@ bool dos_ferror(const DosFile& f);
 // The length of the open file in bytes as the file system reports it.
 long dos_filelength(const DosFile& f);
 
-// Writes s with each line feed turned into CR LF. Returns false on a write error.
+// Writes s with each line feed turned into CR LF (as it is in a "b" mode). Returns false on a
+// write error.
 bool dos_fputs(const char* s, DosFile& f);
+
+// Writes the n bytes at s, zero bytes included, with dos_fputs' line-feed rule. Returns false
+// on a write error.
+bool dos_fwrite(const char* s, size_t n, DosFile& f);
 
 // Closes f. For a file opened for writing: flushes the text and gives it the target's name. A
 // new file is linked in (or renamed) without a sync; an existing one is replaced by a rename

@@ -362,6 +362,53 @@ TEST_F(FilerepTest, ComposedReplyIsTheFileWithLineFeeds) {
     }
 }
 
+// The form MultiMail takes: LF line ends, no blank at a line's end, no "On" without a date;
+// the frame's bytes are those of the DOS form.
+TEST_F(FilerepTest, LinuxFormHasLineFeedsNoTrailingBlanksAndNoDanglingOn) {
+    const ReplyForm linux_form{ReplyForm::LineEnd::Lf, false, true};
+    struct Case {
+        const char* name;
+        const char* date;
+        FrameStyle frame;
+        const char* shade;
+        const char* header;
+    } cases[] = {
+        {"no date, no shadow", "", FrameStyle::Double, "  ", "Dale Brook wrote to Nora Whitfield"},
+        {"a date", "04-23-96 10:15", FrameStyle::Double, "\xDB\xDF", "On 04-23-96 10:15 Dale Brook wrote to Nora Whitfield"},
+        {"computer paper, no shadow", "", FrameStyle::ComputerPaper, "  ", "Dale Brook wrote to Nora Whitfield"},
+        {"windows", "", FrameStyle::Windows, "\xDB\xDF", "Dale Brook wrote to Nora Whitfield"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        str_copy(kt.msg_text, "Hello Nora,\n\nsecond line");
+        header_.date = c.date;
+        writefile(kt.msg_text, path_.c_str(), c.frame, c.shade, 2, header_, quote_, linux_form);
+        const std::string linux_reply = slurp(path_);
+        str_copy(kt.msg_text, "Hello Nora,\n\nsecond line");
+        writefile(kt.msg_text, path_.c_str(), c.frame, c.shade, 2, header_, quote_);
+        std::vector<std::string> dos = lines();
+
+        EXPECT_EQ(linux_reply.find('\r'), std::string::npos);
+        EXPECT_EQ(linux_reply.substr(0, linux_reply.find('\n')), c.header);
+        std::string want = std::string(c.header) + "\n";
+        for (size_t i = 1; i < dos.size(); ++i) want += dos[i].erase(dos[i].find_last_not_of(' ') + 1) + "\n";
+        EXPECT_EQ(linux_reply, want) << "the DOS lines less their trailing blanks, with LF";
+    }
+    header_.date = "";
+    str_copy(kt.msg_text, "Hi");
+    writefile(kt.msg_text, path_.c_str(), FrameStyle::Double, "  ", 0, header_, quote_);
+    EXPECT_EQ(lines()[0], "On  Dale Brook wrote to Nora Whitfield") << "the DOS form keeps its sentence";
+}
+
+TEST_F(FilerepTest, ReplacedReplyKeepsTheFilesMode) {
+    { std::ofstream(path_) << "-=> Dale Brook wrote to Nora Whitfield <=-\n"; }
+    ASSERT_EQ(chmod(path_.c_str(), 0600), 0);
+    write("Hi", FrameStyle::Double, "  ");
+    struct stat st;
+    ASSERT_EQ(stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 struct OpenFailCase {
     const char* name;
     const char* file;  // inside the test directory

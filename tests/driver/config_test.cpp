@@ -130,14 +130,44 @@ TEST_F(ConfigTest, TheParentDirectoryWinsOverTheCurrentOne) {
     EXPECT_STREQ(kt.work_directory, "CURRENT");
 }
 
-TEST_F(ConfigTest, NoFileReportsBothDirectoriesAndWaitsForAKey) {
+TEST_F(ConfigTest, NoFileReportsAllThreePlacesAndWaitsForAKey) {
+    test::EnvVar xdg("XDG_CONFIG_HOME", tmp / "xdg");
     Loaded r = load(tmp);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(program.display().pending(), 0u);  // the key was taken
     std::string parent = "C:" + tmp.path(), curr = parent + "/work";
     EXPECT_EQ(take_stderr_reports(), "Error opening " + curr + "\\KTAMRO.CFG\nMake sure KTAMRO.CFG is in the " +
-                                         parent + " or " + curr + " directory\nPress any key to continue...\n");
+                                         parent + " or " + curr + " directory, or in " + tmp.path() +
+                                         "/xdg/ktamro\nPress any key to continue...\n");
     EXPECT_EQ(test::row_text(1, 1, 14), "Error opening ");
+}
+
+// The user's own file is read only when neither the parent nor the current directory has one.
+TEST_F(ConfigTest, TheUsersConfigDirectoryComesThird) {
+    struct Case {
+        const char* name;
+        const char* xdg;   // XDG_CONFIG_HOME below tmp, nullptr: unset
+        const char* file;  // where the user's KTAMRO.CFG is, below tmp
+    } cases[] = {
+        {"XDG_CONFIG_HOME", "xdg", "xdg/ktamro/KTAMRO.CFG"},
+        {"unset: ~/.config", nullptr, "home/.config/ktamro/KTAMRO.CFG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dirs;
+        test::EnvVar home("HOME", dirs / "home");
+        test::EnvVar xdg("XDG_CONFIG_HOME", c.xdg ? dirs / c.xdg : "");
+        if (!c.xdg) unsetenv("XDG_CONFIG_HOME");
+        write_file(dirs / c.file, "[WORK DIRECTORY]\nUSER\n");
+        kt = ProgramState{};
+        Loaded r = load(dirs);
+        EXPECT_EQ(r.status, -1);
+        EXPECT_STREQ(kt.work_directory, "USER");
+        EXPECT_EQ(r.qconfig, dirs / c.file);
+        write_file(dirs / "work/KTAMRO.CFG", "[WORK DIRECTORY]\nCURRENT\n");
+        EXPECT_EQ(load(dirs).status, -1);
+        EXPECT_STREQ(kt.work_directory, "CURRENT");
+    }
 }
 
 TEST_F(ConfigTest, MissingWorkDirectoryStopsAtOnce) {

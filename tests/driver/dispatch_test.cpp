@@ -49,6 +49,7 @@ TEST(DispatchTest, EveryMatchingReaderRunsInOrderWithItsOwnPathRules) {
         // SpeedRead finds C:\SET1.SR only when it gets C:\SLMR without a backslash.
         {"SPEED and SLMR", "SPEED SLMR", "SPEED SLMR ", "C:\\SLMR\\"},
         {"no name matches", "QWK", "default ", "C:\\SLMR"},
+        {"MultiMail: the one argument is its file", "MULTIMAIL", "MULTIMAIL ", "C:\\SLMR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,5 +73,32 @@ TEST(DispatchTest, EveryMatchingReaderRunsInOrderWithItsOwnPathRules) {
         EXPECT_EQ(status, -1) << take_stderr_reports();
         EXPECT_EQ(calls.names, c.adapters);
         EXPECT_STREQ(curr_path, c.curr_path);
+    }
+}
+
+// The entry whose values the writer uses decides the reply's form and what follows it.
+TEST(DispatchTest, TheHostIsTheLastMatchingEntry) {
+    struct Case {
+        const char* reader;
+        const char* host;  // nullptr: the default reader
+        bool hand_off;
+        bool line_feeds;
+    } cases[] = {
+        {"SLMR OLX", "OLX", false, false},
+        {"MultiMail", nullptr, false, false},  // the name is upper-cased when KTAMRO.CFG is read
+        {"MULTIMAIL", "MULTIMAIL", true, true},
+        {"QWK", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        kt = ProgramState{};
+        std::strcpy(kt.mailreaders_name, c.reader);
+        const ReaderEntry* host = host_entry();
+        ASSERT_EQ(host != nullptr, c.host != nullptr);
+        if (!host) continue;
+        EXPECT_STREQ(host->name, c.host);
+        EXPECT_EQ(host->hand_off != nullptr, c.hand_off);
+        EXPECT_EQ(host->form.line_end == ReplyForm::LineEnd::Lf, c.line_feeds);
+        EXPECT_EQ(host->form.trailing_blanks, !c.line_feeds);
     }
 }

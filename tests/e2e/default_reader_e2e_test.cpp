@@ -99,11 +99,12 @@ TEST_F(DefaultReaderE2E, MissingMessageFileWritesNoReply) {
 
 TEST_F(DefaultReaderE2E, NoConfigurationAnywhere) {
     std::remove((tmp / "KTAMRO.CFG").c_str());
-    auto r = run_ktamro(work(), {"MESSAGE.TXT", "REPLY.TXT"}, "k", {{"KTAMRO_DRIVE_C", tmp.path()}});
+    auto r = run_ktamro(work(), {"MESSAGE.TXT", "REPLY.TXT"}, "k",
+                        {{"KTAMRO_DRIVE_C", tmp.path()}, {"XDG_CONFIG_HOME", tmp / "xdg"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "Error opening C:\\WORK\\KTAMRO.CFG\nMake sure KTAMRO.CFG is in the C: or C:\\WORK directory\n"
-              "Press any key to continue...\n");
+              "Error opening C:\\WORK\\KTAMRO.CFG\nMake sure KTAMRO.CFG is in the C: or C:\\WORK directory, or in " +
+                  tmp.path() + "/xdg/ktamro\nPress any key to continue...\n");
 }
 
 TEST_F(DefaultReaderE2E, EndOfInputAtTheMenuEndsWithStatusOne) {

@@ -1,0 +1,163 @@
+// The MultiMail reader: the QuoteHead's names and date, and the text MultiMail quoted, with
+// its prefixes undone; the reply goes back over the same file.
+#include "readers/mm.h"
+
+#include <string_view>
+
+#include "core/fail.h"
+#include "core/state.h"
+#include "core/strbuf.h"
+#include "core/strings.h"
+#include "platform/dosfile.h"
+#include "readers/fields.h"
+#include "readers/strip.h"
+
+namespace {
+
+constexpr std::string_view kDefaultStart = "-=> ";
+constexpr std::string_view kDefaultMiddle = " wrote to ";
+constexpr std::string_view kDefaultEnd = " <=-";
+constexpr std::string_view kFromLine = "-=> From:";
+constexpr std::string_view kToLine = "-=> To:";
+constexpr std::string_view kDateLine = "-=> Date:";
+
+// What a QuoteHead gives.
+struct Head {
+    MmQuoteHead kind = MmQuoteHead::None;
+    std::string_view sender, recipient, date;
+    const char* body = "";  // the text after the QuoteHead and its blank line
+};
+
+// The line of text that starts at p, without its line feed; next is where the following one
+// starts (the terminator when there is none).
+std::string_view line_at(const char* p, const char** next) {
+    const std::size_t len = std::strcspn(p, "\n");
+    *next = p[len] == '\n' ? p + len + 1 : p + len;
+    return std::string_view(p, len);
+}
+
+bool starts_with(std::string_view s, std::string_view part) { return s.substr(0, part.size()) == part; }
+
+// The value of a "-=> Key: value" line, or false when the line is no such line.
+bool keyed_value(std::string_view line, std::string_view key, std::string_view& value) {
+    if (!starts_with(line, key)) return false;
+    value = line.substr(key.size());
+    if (starts_with(value, " ")) value.remove_prefix(1);
+    return true;
+}
+
+// "-=> Dale Brook wrote to Nora Whitfield <=-".
+bool default_head(std::string_view line, Head& head) {
+    if (!starts_with(line, kDefaultStart) || line.size() < kDefaultStart.size() + kDefaultEnd.size() ||
+        line.substr(line.size() - kDefaultEnd.size()) != kDefaultEnd)
+        return false;
+    const std::string_view inner = line.substr(kDefaultStart.size(), line.size() - kDefaultStart.size() - kDefaultEnd.size());
+    const std::size_t wrote = inner.find(kDefaultMiddle);
+    if (wrote == std::string_view::npos) return false;
+    head.sender = inner.substr(0, wrote);
+    head.recipient = inner.substr(wrote + kDefaultMiddle.size());
+    head.kind = MmQuoteHead::Default;
+    return true;
+}
+
+// "-=> From: Dale Brook", "-=> To: Nora Whitfield", "-=> Date: 04-23-96 10:15", one a line.
+bool dated_head(const char* text, Head& head, const char** after) {
+    const char* p = text;
+    if (!keyed_value(line_at(p, &p), kFromLine, head.sender) || !keyed_value(line_at(p, &p), kToLine, head.recipient) ||
+        !keyed_value(line_at(p, &p), kDateLine, head.date))
+        return false;
+    head.kind = MmQuoteHead::Dated;
+    *after = p;
+    return true;
+}
+
+Head parse_head(const char* text) {
+    Head head;
+    const char* after = text;
+    std::string_view first = line_at(text, &after);
+    if (!default_head(first, head) && !dated_head(text, head, &after)) {
+        Head none;
+        none.body = text;  // nothing to take the names from: all of it is text
+        return none;
+    }
+    // The blank line MultiMail puts under its QuoteHead.
+    const char* next;
+    if (*after != '\0' && line_at(after, &next).empty()) after = next;
+    head.body = after;
+    return head;
+}
+
+template <std::size_t N>
+void take_view(char (&dst)[N], std::string_view value) {
+    dst[0] = '\0';
+    if (!value.empty()) str_copy_n(dst, value.data(), value.size());
+    str_trim(dst);
+}
+
+// Copies one quoted line to out with MultiMail's prefix undone: its own " DB> " goes, and a
+// line it found quoted already loses the one blank put in front of it.
+char* unquote_line(std::string_view line, std::string_view prefix, char* out) {
+    if (starts_with(line, prefix) && (line.size() == prefix.size() || line[prefix.size()] == ' '))
+        line.remove_prefix(line.size() == prefix.size() ? prefix.size() : prefix.size() + 1);
+    else if (starts_with(line, " "))
+        line.remove_prefix(1);
+    std::memcpy(out, line.data(), line.size());
+    return out + line.size();
+}
+
+// msg_text becomes body (in buffer) with every line unquoted; it is never longer than body.
+void unquote_body(const char* body) {
+    char prefix[sizeof kt.finitials + 2] = " ";
+    str_cat(prefix, kt.finitials);
+    str_cat(prefix, ">");
+    char* out = kt.msg_text;
+    for (const char* p = body; *p != '\0';) {
+        const char* next;
+        const std::string_view line = line_at(p, &next);
+        out = unquote_line(line, prefix, out);
+        if (next > p + line.size()) *out++ = '\n';
+        p = next;
+    }
+    *out = '\0';
+}
+
+}  // namespace
+
+MmQuoteHead mm_quote_head(const char* text) { return parse_head(text).kind; }
+
+MmQuoteHead mm_file_quote_head(const char* path) {
+    DosFilePtr f = dos_fopen(path, "rt");
+    if (!f) return MmQuoteHead::None;
+    // The text the reader reads, so that both see the same QuoteHead.
+    dos_fread_text(kt.buffer, *f);
+    return dos_ferror(*f) ? MmQuoteHead::None : mm_quote_head(kt.buffer);
+}
+
+void multimail(const char* path) {
+    path_copy(kt.work_temp, path);
+    path_copy(kt.work_path, path);
+    DosFilePtr f = dos_fopen(kt.work_temp, "rt");
+    if (!f) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", kt.work_temp);
+    // A longer file is cut at its first 6000 characters; the cut at the last line feed drops
+    // the partial line.
+    dos_fread_text(kt.buffer, *f);
+    if (dos_ferror(*f)) fail_run(Fail::ReportAndWait, "Error reading %s\r\n", kt.work_temp);
+    f.reset();
+
+    // The QuoteHead is read before the cut, as the check before the screens reads it: one
+    // without a final line feed still counts.
+    const Head head = parse_head(kt.buffer);
+    take_view(kt.msg_date, head.date);
+    take_view(kt.addressor, head.sender);
+    take_view(kt.addressee, head.recipient);
+    cut_at_last_feed(kt.buffer, LastFeed::Drop);
+    const char* body = head.body <= kt.buffer + std::strlen(kt.buffer) ? head.body : "";
+    mm_initials(kt.finitials, kt.addressor);
+    char two[3];
+    mm_initials(two, kt.addressee);
+    str_copy(kt.tinitials, two);
+    // MultiMail quotes with the initials and "> ", whatever KTAMRO.CFG says.
+    str_copy(kt.qstring, ">");
+    unquote_body(body);
+    kt.max_lines = count_lines(kt.msg_text);
+}
