@@ -218,7 +218,7 @@ bool dos_to_host(const char* dos_path, std::string& host) {
 void dos_getcwd(char* buf, std::size_t cap) {
     std::string cwd;
     if (!dos_current_dir(cwd)) {
-        // Still the same reading: dos_current_dir has just made it.
+        // current_dir() holds what dos_current_dir has just read, also outside a run.
         report_stderr("The current directory %s lies on no DOS drive (set KTAMRO_DRIVE_C)\n",
                       current_dir().cwd_host.c_str());
         end_run(1);
