@@ -1,6 +1,7 @@
 // The fuzz target of the body formatter and the reply writer: the reply is made in memory and
 // checked line by line against the formatter's lines and the frame of the style; on request
 // the reply file is written too and must hold the same text.
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
@@ -146,6 +147,13 @@ void check_linux_form(const std::string& text, const QuoteRule& rule, const Repl
     expect(linux_reply.text_ == want, "the MultiMail form is not the DOS form without trailing blanks");
 }
 
+// FNV-1a: the same input always gives the same value, and any change of it another.
+uint32_t input_hash(const uint8_t* data, size_t size) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+    return h;
+}
+
 }  // namespace
 
 void run_writer(const uint8_t* data, size_t size) {
@@ -163,10 +171,11 @@ void run_writer(const uint8_t* data, size_t size) {
     if (qlen > 4) qlen = 4;
     const bool linux_form = data[2] & 0x80;
     const bool blue_wave = data[3] & 1;
-    // Rarely the file too: its writing is the platform's, tested apart; here it is a cross-check.
-    const int file_mode = data[3] >> 1;
-    const bool to_file = file_mode == 1 || file_mode == 3;
-    const bool replace = file_mode == 3;
+    // The file too for one input in 64, chosen by a hash of the whole input, so that the
+    // corpus cannot make it common: the file's writing is the platform's, tested apart, and
+    // here a cross-check. Bit 1 of byte 3 then says whether an old reply is replaced.
+    const bool to_file = input_hash(data, size) % 64 == 0;
+    const bool replace = data[3] & 2;
     size_t pos = 4;
     auto take = [&](size_t n) {
         n = n < size - pos ? n : size - pos;

@@ -29,8 +29,8 @@ void run_mm(const uint8_t* data, size_t size);
 // The body formatter and the reply writer: byte 0 the frame style, byte 1 the shadow style,
 // byte 2 the lengths of the recipient's initials (bits 0-2) and the quote string (bits 4-6)
 // and in bit 7 whether MultiMail's form is made too, byte 3 flags (bit 0: Blue Wave header;
-// the other bits 1: the reply file written too, 3: over an old one), then the initials, the
-// quote string and the text. The reply is made in memory.
+// bit 1: an old reply file is there), then the initials, the quote string and the text. The
+// reply is made in memory; one input in 64, by a hash of it, also writes the reply file.
 void run_writer(const uint8_t* data, size_t size);
 // The key decoder: byte 0 says where the input pauses (after terminal byte i when bit i % 8
 // is set and a sequence waits), the rest are the terminal's bytes.
