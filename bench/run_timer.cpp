@@ -1,14 +1,18 @@
 // Times whole program runs in alternation: each round runs every command once, in turn, so
-// that drifts of the machine hit all of them alike. Prints the median and minimum wall time
-// and the largest resident set of each command, and the ratios of the medians.
+// that drifts of the machine hit all of them alike. Prints each command's median wall time
+// with its spread (the middle half of the runs), its minimum and its largest resident set,
+// and the ratio of each of the first SUBJECTS commands to each of the others, both as the
+// ratio of the medians and as the median of the per-round ratios (with their middle half).
 //
 // The timed runs start through posix_spawn, which shares the parent's memory until the exec
 // and so would report the parent's resident set as the child's peak; the peak comes from a
 // few extra runs started with fork, whose child holds only copies of the parent's own pages.
 //
-// Usage: run_timer ROUNDS WARMUP -- NAME STDIN CMD ARGS... -- NAME STDIN CMD ARGS... ...
-// STDIN is the file given as standard input ("-" for /dev/null); standard output and
-// standard error go to /dev/null, so no command sees a terminal.
+// Usage: run_timer ROUNDS WARMUP SUBJECTS -- NAME IN OUT FRESH CMD ARGS... -- NAME IN OUT ...
+// IN is the file given as standard input, OUT the file standard output is written to (created
+// or truncated), FRESH a file removed before each run, outside the timed part (a reply that
+// must be new); "-" stands for /dev/null, or for no file to remove. Standard error goes to
+// /dev/null, so no command sees a terminal.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -29,12 +33,21 @@ namespace {
 
 struct Command {
     std::string name;
-    std::string input;
+    std::string input;   // "-": /dev/null
+    std::string output;  // "-": /dev/null
+    std::string fresh;   // "-": nothing removed
     std::vector<std::string> argv;
     std::vector<double> micros;
     long max_rss_kib = 0;  // from the forked runs
     int failures = 0;
 };
+
+const char* input_of(const Command& c) { return c.input == "-" ? "/dev/null" : c.input.c_str(); }
+const char* output_of(const Command& c) { return c.output == "-" ? "/dev/null" : c.output.c_str(); }
+
+void remove_fresh(const Command& c) {
+    if (c.fresh != "-") ::unlink(c.fresh.c_str());
+}
 
 double now_us() {
     timespec ts;
@@ -42,16 +55,22 @@ double now_us() {
     return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
-// One run of c; its wall time in microseconds, or a negative value when it could not start.
-double run_once(Command& c) {
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, c.input == "-" ? "/dev/null" : c.input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+std::vector<char*> arg_vector(Command& c) {
     std::vector<char*> args;
     for (std::string& a : c.argv) args.push_back(a.data());
     args.push_back(nullptr);
+    return args;
+}
+
+// One run of c; its wall time in microseconds, or a negative value when it could not start.
+double run_once(Command& c) {
+    remove_fresh(c);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, input_of(c), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, output_of(c), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args = arg_vector(c);
 
     double start = now_us();
     pid_t pid;
@@ -68,17 +87,17 @@ double run_once(Command& c) {
 
 // One run of c started with fork; records its peak resident set.
 void measure_rss(Command& c) {
-    std::vector<char*> args;
-    for (std::string& a : c.argv) args.push_back(a.data());
-    args.push_back(nullptr);
+    remove_fresh(c);
+    std::vector<char*> args = arg_vector(c);
     pid_t pid = fork();
     if (pid == 0) {
-        int in = open(c.input == "-" ? "/dev/null" : c.input.c_str(), O_RDONLY);
-        int out = open("/dev/null", O_WRONLY);
-        if (in < 0 || out < 0) _exit(127);
+        int in = open(input_of(c), O_RDONLY);
+        int out = open(output_of(c), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open("/dev/null", O_WRONLY);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
         dup2(in, 0);
         dup2(out, 1);
-        dup2(out, 2);
+        dup2(err, 2);
         execvp(args[0], args.data());
         _exit(127);
     }
@@ -90,33 +109,59 @@ void measure_rss(Command& c) {
     c.max_rss_kib = std::max(c.max_rss_kib, ru.ru_maxrss);
 }
 
-double median(std::vector<double> v) {
+// The value below which a share q of the sorted values lies (nearest rank).
+double quantile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    size_t at = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(at, v.size() - 1)];
+}
+
+// Commands from argv[i...]: NAME IN OUT FRESH CMD ARGS..., separated by "--".
+bool parse_commands(int argc, char** argv, int i, std::vector<Command>& cmds) {
+    for (; i < argc; ++i) {
+        Command c;
+        if (i + 4 >= argc) return false;
+        c.name = argv[i++];
+        c.input = argv[i++];
+        c.output = argv[i++];
+        c.fresh = argv[i++];
+        for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) c.argv.push_back(argv[i]);
+        if (c.argv.empty()) return false;
+        cmds.push_back(std::move(c));
+    }
+    return !cmds.empty();
+}
+
+void print_ratio(const Command& a, const Command& b) {
+    std::vector<double> per_round;
+    for (size_t r = 0; r < a.micros.size(); ++r) per_round.push_back(a.micros[r] / b.micros[r]);
+    std::printf("ratio %s/%s %.2f (rounds: median %.2f, middle half %.2f-%.2f)\n", a.name.c_str(), b.name.c_str(),
+                quantile(a.micros, 0.5) / quantile(b.micros, 0.5), quantile(per_round, 0.5),
+                quantile(per_round, 0.25), quantile(per_round, 0.75));
+}
+
+void print_report(const std::vector<Command>& cmds, size_t subjects) {
+    std::printf("%-10s %10s %10s %10s %10s %12s %9s\n", "command", "median_us", "p25_us", "p75_us", "min_us",
+                "max_rss_kib", "failures");
+    for (const Command& c : cmds)
+        std::printf("%-10s %10.1f %10.1f %10.1f %10.1f %12ld %9d\n", c.name.c_str(), quantile(c.micros, 0.5),
+                    quantile(c.micros, 0.25), quantile(c.micros, 0.75),
+                    *std::min_element(c.micros.begin(), c.micros.end()), c.max_rss_kib, c.failures);
+    for (size_t s = 0; s < subjects && s < cmds.size(); ++s)
+        for (size_t i = subjects; i < cmds.size(); ++i) print_ratio(cmds[s], cmds[i]);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || std::strcmp(argv[3], "--") != 0) {
-        std::fprintf(stderr, "usage: run_timer ROUNDS WARMUP -- NAME STDIN CMD ARGS... [-- ...]\n");
+    std::vector<Command> cmds;
+    if (argc < 10 || std::strcmp(argv[4], "--") != 0 || !parse_commands(argc, argv, 5, cmds)) {
+        std::fprintf(stderr, "usage: run_timer ROUNDS WARMUP SUBJECTS -- NAME IN OUT FRESH CMD ARGS... [-- ...]\n");
         return 2;
     }
-    int rounds = std::atoi(argv[1]);
-    int warmup = std::atoi(argv[2]);
-    std::vector<Command> cmds;
-    for (int i = 4; i < argc; ++i) {
-        Command c;
-        c.name = argv[i++];
-        if (i < argc) c.input = argv[i++];
-        for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) c.argv.push_back(argv[i]);
-        if (c.argv.empty()) {
-            std::fprintf(stderr, "run_timer: %s has no command\n", c.name.c_str());
-            return 2;
-        }
-        cmds.push_back(std::move(c));
-    }
+    int rounds = std::max(1, std::atoi(argv[1]));
+    int warmup = std::max(0, std::atoi(argv[2]));
+    size_t subjects = static_cast<size_t>(std::max(1, std::atoi(argv[3])));
 
     for (int r = 0; r < warmup + rounds; ++r)
         for (Command& c : cmds) {
@@ -131,14 +176,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 5; ++r)
         for (Command& c : cmds) measure_rss(c);
 
-    std::printf("%-10s %12s %12s %12s %9s\n", "command", "median_us", "min_us", "max_rss_kib", "failures");
-    for (const Command& c : cmds)
-        std::printf("%-10s %12.1f %12.1f %12ld %9d\n", c.name.c_str(), median(c.micros),
-                    *std::min_element(c.micros.begin(), c.micros.end()), c.max_rss_kib, c.failures);
-    const Command& first = cmds.front();
-    for (size_t i = 1; i < cmds.size(); ++i)
-        std::printf("ratio %s/%s %.2f\n", first.name.c_str(), cmds[i].name.c_str(),
-                    median(first.micros) / median(cmds[i].micros));
+    print_report(cmds, subjects);
     for (const Command& c : cmds)
         if (c.failures) return 1;
     return 0;

@@ -27,9 +27,17 @@ void run_bw(const uint8_t* data, size_t size);
 // MultiMail: the whole input is the quote file MultiMail hands its editor.
 void run_mm(const uint8_t* data, size_t size);
 // The body formatter and the reply writer: byte 0 the frame style, byte 1 the shadow style,
-// byte 2 the lengths of the recipient's initials (low nibble) and the quote string (high),
-// byte 3 flags (bit 0: Blue Wave header), then the initials, the quote string and the text.
+// byte 2 the lengths of the recipient's initials (bits 0-2) and the quote string (bits 4-6)
+// and in bit 7 whether MultiMail's form is made too, byte 3 flags (bit 0: Blue Wave header;
+// bit 1: an old reply file is there), then the initials, the quote string and the text. The
+// reply is made in memory; one input in 64, by a hash of it, also writes the reply file.
 void run_writer(const uint8_t* data, size_t size);
+// The key decoder: byte 0 says where the input pauses (after terminal byte i when bit i % 8
+// is set and a sequence waits), the rest are the terminal's bytes.
+void run_keys(const uint8_t* data, size_t size);
+// The editor's command line, up to a zero byte, mapped to the /bin/sh command line on a drive
+// C: with programs on PATH and on the drive.
+void run_cmdline(const uint8_t* data, size_t size);
 // An e-mail draft, read and written back as the framed reply: byte 0 the frame style, byte 1
 // the shadow style, byte 2 bit 0 the charset (UTF-8, else CP437); the rest is the draft.
 void run_email(const uint8_t* data, size_t size);

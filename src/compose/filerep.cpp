@@ -371,9 +371,9 @@ void put_text(OutLine& out, const char* s, int max) {
     out.len += n;
 }
 
-// The reply file and the style it is written in.
+// Where the reply goes and the style it is written in.
 struct Reply {
-    DosFilePtr file;
+    ReplySink& out;
     FrameStyle style;
     FrameSet set;  // the style's line set
     ReplyForm form;
@@ -389,7 +389,7 @@ void emit(Reply& r, OutLine& out) {
         while (out.len > 0 && out.text[out.len - 1] == ' ') --out.len;
     out.text[out.len++] = '\n';
     out.text[out.len] = '\0';
-    if (r.ok) r.ok = dos_fputs(out.text, *r.file);
+    if (r.ok) r.ok = r.out.put(out.text);
     out.len = 0;
 }
 
@@ -519,20 +519,27 @@ void write_shadow_row(Reply& r) {
     emit(r, out);
 }
 
+// The reply file as a sink: text mode turns each line feed into CR LF.
+class FileSink : public ReplySink {
+public:
+    explicit FileSink(DosFile& file) : file_(file) {}
+    bool put(const char* text) override { return dos_fputs(text, file_); }
+
+private:
+    DosFile& file_;
+};
+
 }  // namespace
 
-int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
-              const ReplyHeader& header, const QuoteRule& quote, const ReplyForm& form) {
+int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
+                  const QuoteRule& quote, ReplySink& out, const ReplyForm& form) {
     assert(is_frame_style(static_cast<int>(frame)));
-    Reply r{nullptr, frame, frame_set(line_set_of(frame)), form};
+    Reply r{out, frame, frame_set(line_set_of(frame)), form};
     // A missing shadow character is a blank, so no zero byte ends up inside a line.
     if (shade[0] != '\0') {
         r.s1 = shade[0];
         if (shade[1] != '\0') r.s2 = shade[1];
     }
-
-    r.file = dos_fopen(replyfile, form.line_end == ReplyForm::LineEnd::CrLf ? "w" : "wb");
-    if (r.file == nullptr) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", replyfile);
 
     write_header(r, header);
     write_top(r);
@@ -541,12 +548,22 @@ int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* sh
     if (is_line_frame(frame)) write_closing_line(r);
     write_bottom(r);
     write_shadow_row(r);
+    return r.ok ? read : -1;
+}
 
+int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
+              const ReplyHeader& header, const QuoteRule& quote, const ReplyForm& form) {
+    assert(is_frame_style(static_cast<int>(frame)));
+    DosFilePtr file = dos_fopen(replyfile, form.line_end == ReplyForm::LineEnd::CrLf ? "w" : "wb");
+    if (file == nullptr) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", replyfile);
+
+    FileSink out(*file);
+    const int read = compose_reply(msg, frame, shade, rows, header, quote, out, form);
     // fail_run clears the window before the report; nothing on it is needed any more.
-    if (!r.ok) {
-        r.file.reset();  // the old reply stays as it was
+    if (read < 0) {
+        file.reset();  // the old reply stays as it was
         fail_run(Fail::Report, "Error writing %s\r\n", replyfile);
     }
-    if (!dos_fclose(std::move(r.file))) fail_run(Fail::Report, "Error writing %s\r\n", replyfile);
+    if (!dos_fclose(std::move(file))) fail_run(Fail::Report, "Error writing %s\r\n", replyfile);
     return read;
 }

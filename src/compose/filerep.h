@@ -42,6 +42,21 @@ struct ReplyForm {
 // final read position in msg: where a next line would be taken from.
 int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink& sink);
 
+// Receives the reply's text piece by piece, as writefile would write it to the file.
+class ReplySink {
+public:
+    virtual ~ReplySink() = default;
+    // text: the next piece, zero-terminated, lines ended by a line feed. Returns false when
+    // it could not be kept; nothing more is put after that.
+    virtual bool put(const char* text) = 0;
+};
+
+// Makes the reply writefile writes, from the header line to the shadow row, into out, with
+// the blanks of `form` and line feeds whatever its line ends. Returns format_body's read
+// position, or -1 when out refused a piece.
+int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
+                  const QuoteRule& quote, ReplySink& out, const ReplyForm& form = ReplyForm{});
+
 // Writes the reply file: header line, top edge, body lines (msg re-flowed as format_body does
 // it), closing line, bottom edge and shadow row of frame style `frame` with the shadow pair
 // `shade` ([0] beside the frame, [1] below it; a missing character is a blank), in CP437 with

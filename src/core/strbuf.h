@@ -9,8 +9,7 @@
 // capacity, and terminates dst.
 template <size_t N>
 void str_copy_n(char (&dst)[N], const char* src, size_t n) {
-    size_t len = 0;
-    while (len < n && len < N - 1 && src[len] != '\0') ++len;
+    const size_t len = strnlen(src, n < N - 1 ? n : N - 1);
     std::memmove(dst, src, len);
     dst[len] = '\0';
 }

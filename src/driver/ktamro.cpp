@@ -161,6 +161,7 @@ void start_up(int argc, const char* const* argv, char (&curr_path)[80], char (&q
 }
 
 int ktamro_run(int argc, const char* const* argv) {
+    const DosPathsForRun paths;
     char curr_path[80] = {};
     char qconfig[80] = {};
 

@@ -3,6 +3,7 @@
 
 #include "core/state.h"
 #include "platform/console.h"
+#include "platform/dospath.h"
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
 #include "platform/signals.h"
@@ -11,6 +12,7 @@
 void reset_for_new_run() {
     kt = ProgramState{};
     console_reset();
+    dos_paths_reset();
     keyboard_reset();
     samples_reset();
     signals_reset();

@@ -18,6 +18,9 @@ struct Console {
 };
 
 Console con;
+// Off while the display shows no screen: the cells are then not written, since nothing can
+// see them; window, cursor, colours and shape are kept as ever.
+bool cells_on = true;
 
 int win_width() { return con.win.right - con.win.left + 1; }
 int win_height() { return con.win.bottom - con.win.top + 1; }
@@ -25,8 +28,42 @@ int win_height() { return con.win.bottom - con.win.top + 1; }
 void line_feed() {
     if (con.row < win_height()) {
         ++con.row;
-    } else {
+    } else if (cells_on) {
         text_screen().scroll_up(con.win.left, con.win.top, con.win.right, con.win.bottom, con.attr);
+    }
+}
+
+// Where the cursor ends after n plain characters, as n single writes would leave it: each
+// write past the right edge returns to the next row, and the last row scrolls in place.
+void advance(size_t n) {
+    const size_t width = static_cast<size_t>(win_width());
+    const size_t pos = static_cast<size_t>(con.col - 1) + n;
+    const size_t rows = pos / width;
+    con.col = static_cast<int>(pos % width) + 1;
+    const size_t room = static_cast<size_t>(win_height() - con.row);
+    con.row += static_cast<int>(rows < room ? rows : room);
+}
+
+// Writes n characters of s that hold no control character putch treats specially.
+void put_plain(const char* s, size_t n) {
+    if (!cells_on) {
+        advance(n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) putch(static_cast<unsigned char>(s[i]));
+}
+
+// Writes the first n characters of the zero-terminated s with putch's rules, plain runs in
+// one step.
+void put_span(const char* s, size_t n) {
+    while (n > 0) {
+        size_t run = std::strcspn(s, "\n\r\a\b");
+        if (run > n) run = n;
+        put_plain(s, run);
+        if (run == n) return;
+        putch(static_cast<unsigned char>(s[run]));
+        s += run + 1;
+        n -= run + 1;
     }
 }
 
@@ -55,9 +92,11 @@ void textattr(int attr) { con.attr = static_cast<uint8_t>(attr); }
 uint8_t current_attribute() { return con.attr; }
 
 void clrscr() {
-    TextScreen& s = text_screen();
-    for (int row = con.win.top; row <= con.win.bottom; ++row)
-        for (int col = con.win.left; col <= con.win.right; ++col) s.at(col, row) = Cell{' ', con.attr};
+    if (cells_on) {
+        TextScreen& s = text_screen();
+        for (int row = con.win.top; row <= con.win.bottom; ++row)
+            for (int col = con.win.left; col <= con.win.right; ++col) s.at(col, row) = Cell{' ', con.attr};
+    }
     con.col = 1;
     con.row = 1;
 }
@@ -74,17 +113,16 @@ void putch(int ch) {
         return;
     default: break;
     }
-    text_screen().at(con.win.left + con.col - 1, con.win.top + con.row - 1) =
-        Cell{static_cast<uint8_t>(ch), con.attr};
+    if (cells_on)
+        text_screen().at(con.win.left + con.col - 1, con.win.top + con.row - 1) =
+            Cell{static_cast<uint8_t>(ch), con.attr};
     if (++con.col > win_width()) {
         con.col = 1;
         line_feed();
     }
 }
 
-void cputs(const char* s) {
-    while (*s) putch(static_cast<unsigned char>(*s++));
-}
+void cputs(const char* s) { put_span(s, std::strlen(s)); }
 
 namespace {
 
@@ -92,9 +130,8 @@ constexpr size_t kFormatted = 1024;  // what cprintf writes at most, with the te
 
 // Writes s as cprintf would write "%s" with it: cut at the formatting buffer's size.
 int put_text(const char* s) {
-    size_t n = 0;
-    for (; s[n] != '\0'; ++n)
-        if (n < kFormatted - 1) putch(static_cast<unsigned char>(s[n]));
+    size_t n = std::strlen(s);
+    put_span(s, n < kFormatted - 1 ? n : kFormatted - 1);
     return static_cast<int>(n);
 }
 
@@ -140,6 +177,10 @@ CursorState console_cursor() {
 }
 
 WindowRect console_window() { return con.win; }
+
+void console_keep_cells(bool on) { cells_on = on; }
+
+bool console_keeps_cells() { return cells_on; }
 
 void console_reset() {
     con = Console{};

@@ -62,4 +62,10 @@ void screen_copy_in(const uint8_t (&buf)[kScreenBytes]);
 CursorState console_cursor();
 WindowRect console_window();
 // Puts the console back to its start: whole-screen window, light gray on black, cursor at home.
+// Whether the cells are kept stays as it is.
 void console_reset();
+// Whether writing stores characters in the text screen. With false (a display that shows no
+// screen) the cells are left as they are and only window, cursor, colours and shape change,
+// exactly as with true; the cells are then stale until a reset.
+void console_keep_cells(bool on);
+bool console_keeps_cells();

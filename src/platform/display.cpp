@@ -9,6 +9,7 @@ class HeadlessDisplay : public Display {
 public:
     explicit HeadlessDisplay(int fd) : fd_(fd) {}
     void present(const TextScreen&, const CursorState&) override {}
+    bool shows_screen() const override { return false; }
     bool next_key(BiosKey& key) override {
         int b = read_byte();
         if (b < 0) return false;
@@ -71,4 +72,7 @@ Display& display() {
     return current ? *current : fallback;
 }
 
-void set_display(Display* d) { current = d; }
+void set_display(Display* d) {
+    current = d;
+    console_keep_cells(!d || d->shows_screen());
+}

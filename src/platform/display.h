@@ -24,6 +24,8 @@ public:
     virtual void suspend() {}
     // Takes the terminal again after suspend().
     virtual void resume() {}
+    // False when nothing presented can ever be seen: the console then skips its cells.
+    virtual bool shows_screen() const { return true; }
 };
 
 // No output; keys come from standard input, one byte a key, byte 0 + byte S an extended key.
@@ -55,6 +57,8 @@ private:
 // in the text is an extended key (so "Q\0\x50\r" is Q, Down, Enter).
 std::vector<BiosKey> keys_from_bytes(const char* bytes, size_t n);
 
-// The display of the run; tests set their own. Never null after set_display.
+// The display of the run; tests set their own. Never null after set_display. Setting a
+// display that shows no screen stops the console keeping its cells; any other, or nullptr
+// (the test script fallback), keeps them.
 Display& display();
 void set_display(Display* d);

@@ -266,24 +266,35 @@ size_t dos_fread(char* buf, size_t max, DosFile& file) {
             f->at_end = true;
             break;
         }
-        size_t pos = f->rpos;
-        const size_t end = f->rlen;
         if (f->binary) {
-            size_t part = end - pos < max - n ? end - pos : max - n;
-            std::memcpy(buf + n, f->rbuf + pos, part);
-            f->rpos = pos + part;
+            size_t part = f->rlen - f->rpos < max - n ? f->rlen - f->rpos : max - n;
+            std::memcpy(buf + n, f->rbuf + f->rpos, part);
+            f->rpos += part;
             n += part;
             continue;
         }
-        while (pos < end && n < max) {
-            char c = f->rbuf[pos++];
-            if (c == 26) {
-                f->at_end = true;
-                break;
+        // The block up to a Ctrl-Z, copied in runs between carriage returns.
+        const char* in = f->rbuf + f->rpos;
+        const char* end = f->rbuf + f->rlen;
+        const char* ctrl_z = static_cast<const char*>(std::memchr(in, 26, static_cast<size_t>(end - in)));
+        if (ctrl_z) end = ctrl_z;
+        while (in < end && n < max) {
+            if (*in == '\r') {
+                ++in;
+                continue;
             }
-            if (c != '\r') buf[n++] = c;
+            const char* cr = static_cast<const char*>(std::memchr(in, '\r', static_cast<size_t>(end - in)));
+            size_t run = static_cast<size_t>((cr ? cr : end) - in);
+            if (run > max - n) run = max - n;
+            std::memcpy(buf + n, in, run);
+            n += run;
+            in += run;
         }
-        f->rpos = pos;
+        if (in == ctrl_z && n < max) {
+            f->at_end = true;
+            ++in;
+        }
+        f->rpos = static_cast<size_t>(in - f->rbuf);
     }
     return n;
 }

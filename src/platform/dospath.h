@@ -3,6 +3,22 @@
 #pragma once
 #include <string>
 
+// From the run's start on, the drive variables and the current directory are read once, at
+// the first call below that needs them, and kept: nothing in a run changes them.
+void dos_paths_start();
+// Forgets them and keeps nothing more: each call then reads them afresh, as outside a run
+// (tests that change the environment or the current directory between calls).
+void dos_paths_reset();
+
+// Keeps them for its own life: one run, however it ends.
+class DosPathsForRun {
+public:
+    DosPathsForRun() { dos_paths_start(); }
+    ~DosPathsForRun() { dos_paths_reset(); }
+    DosPathsForRun(const DosPathsForRun&) = delete;
+    DosPathsForRun& operator=(const DosPathsForRun&) = delete;
+};
+
 // The host directory that is the root of a drive letter (A..Z), or "" when none is mapped.
 // Drive C: is "/" unless KTAMRO_DRIVE_C says otherwise.
 std::string drive_root(char letter);

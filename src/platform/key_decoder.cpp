@@ -88,6 +88,7 @@ void KeyDecoder::add(uint8_t byte) {
         // The Linux console's F1 to F5: "Esc [ [ A" to "Esc [ [ E".
         state_ = State::Ground;
         if (byte >= 'A' && byte <= 'E') push(fkey(byte - 'A' + 1));
+        else if (byte < 0x20 || byte > 0x7E) ground(byte);  // breaks the sequence off, as in csi()
         break;
     case State::Ss3: ss3(byte); break;
     case State::Utf8: utf8(byte); break;

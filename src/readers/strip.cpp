@@ -5,8 +5,10 @@
 
 int count_lines(const char* text) {
     int feeds = 0;
-    for (const char* p = text; *p; ++p)
-        if (*p == '\n') ++feeds;
+    const char* end = text + std::strlen(text);
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+         ++p)
+        ++feeds;
     return feeds ? feeds + 1 : 0;
 }
 

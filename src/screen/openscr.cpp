@@ -51,22 +51,45 @@ constexpr LogoChar logo_chars[] = {
     {'J', '\xD9'},
 };
 
+// logo_chars by letter, for the drawing loop; letters not in it stand for a blank.
+struct GlyphTable {
+    char cp437[128];
+};
+
+constexpr GlyphTable make_glyph_table() {
+    GlyphTable t{};
+    for (char& c : t.cp437) c = ' ';
+    for (const LogoChar& c : logo_chars) t.cp437[static_cast<unsigned char>(c.key)] = c.cp437;
+    return t;
+}
+
+constexpr GlyphTable glyph_table = make_glyph_table();
+
 char logo_glyph(char key) {
-    for (const LogoChar& c : logo_chars)
-        if (c.key == key) return c.cp437;
-    return ' ';
+    const auto k = static_cast<unsigned char>(key);
+    return k < sizeof glyph_table.cp437 ? glyph_table.cp437[k] : ' ';
 }
 
 constexpr int logo_left = 10;  // screen column of the logo rows
 constexpr int logo_top = 11;   // screen row of the first logo row
 
+// Each run of strokes on a row is written in one go; the blanks between runs are skipped,
+// so the panel's cleared cells show through.
 void draw_logo() {
     int row = logo_top;
     for (const char* line : logo) {
-        for (int col = 0; line[col] != '\0'; ++col) {
-            if (line[col] == ' ') continue;
+        for (int col = 0; line[col] != '\0';) {
+            if (line[col] == ' ') {
+                ++col;
+                continue;
+            }
+            char run[64];
+            int n = 0;
             gotoxy(logo_left + col, row);
-            cprintf("%c", logo_glyph(line[col]));
+            for (; line[col] != '\0' && line[col] != ' ' && n + 1 < static_cast<int>(sizeof run); ++col)
+                run[n++] = logo_glyph(line[col]);
+            run[n] = '\0';
+            cputs(run);
         }
         ++row;
     }

@@ -1,6 +1,8 @@
 // Screen primitives: box_shell, shadow, gkey and the small writers the screens share.
 #include "screen/primitives.h"
 
+#include <cstring>
+
 #include "core/state.h"
 #include "core/strings.h"
 #include "platform/console.h"
@@ -8,9 +10,10 @@
 
 void box_shell(int left, int top, int right, int bottom, LineSet which) {
     const FrameSet& set = frame_set(which);
+    const char horizontal[] = {set.horizontal, '\0'};
     gotoxy(left, top);
     putch(set.top_left);
-    for (int col = left + 1; col < right; ++col) putch(set.horizontal);
+    repeat(horizontal, right - left - 1);
     putch(set.top_right);
     for (int row = top + 1; row <= bottom - 1; ++row) {
         gotoxy(left, row);
@@ -20,7 +23,7 @@ void box_shell(int left, int top, int right, int bottom, LineSet which) {
     }
     gotoxy(left, bottom);
     putch(set.bottom_left);
-    for (int col = left + 1; col < right; ++col) putch(set.horizontal);
+    repeat(horizontal, right - left - 1);
     putch(set.bottom_right);
 }
 
@@ -45,6 +48,18 @@ unsigned char gkey() {
 }
 
 void repeat(const char* s, int times) {
+    // A single character goes out a row's worth at a time: the same writes, fewer calls.
+    if (s[0] != '\0' && s[1] == '\0') {
+        char run[81];
+        while (times > 0) {
+            const int n = times < 80 ? times : 80;
+            std::memset(run, s[0], static_cast<size_t>(n));
+            run[n] = '\0';
+            cputs(run);
+            times -= n;
+        }
+        return;
+    }
     for (int n = 0; n < times; ++n) cputs(s);
 }
 

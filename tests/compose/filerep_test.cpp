@@ -323,6 +323,45 @@ TEST_F(FilerepTest, BlueWaveHeaderIsTheReadersFirstLine) {
     EXPECT_EQ(got[2], "\xBA" + padded("Hi", 71) + "\xBA ");
 }
 
+// The reply made in memory is the file's text with each CR LF a line feed, in every frame
+// and shadow style; a sink that refuses a piece gets nothing more and the result is -1.
+TEST_F(FilerepTest, ComposedReplyIsTheFileWithLineFeeds) {
+    struct Memory : ReplySink {
+        std::string text;
+        int pieces = 0;
+        int refuse_at = -1;  // the piece refused, -1 for none
+        bool refused = false;
+        bool put(const char* piece) override {
+            EXPECT_FALSE(refused) << "a piece after the refused one";
+            if (pieces++ == refuse_at) {
+                refused = true;
+                return false;
+            }
+            text += piece;
+            return true;
+        }
+    };
+    const std::string text = "Hello Nora,\nNW> a quoted line that runs on for long enough to be wrapped by "
+                             "the formatter at its width\n\nlast";
+    for (int frame = 0; frame < kFrameStyles; ++frame) {
+        for (const char* shade : {"\xDB\xDF", "  ", "\xB0\xB0"}) {
+            SCOPED_TRACE(std::to_string(frame) + " " + shade);
+            const auto style = static_cast<FrameStyle>(frame);
+            const int written = write(text, style, shade, 4);
+            std::string file = slurp(path_);
+            for (size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at)) file.erase(at, 1);
+            Memory memory;
+            str_copy(kt.msg_text, text.c_str());
+            EXPECT_EQ(compose_reply(kt.msg_text, style, shade, 4, header_, quote_, memory), written);
+            EXPECT_EQ(memory.text, file);
+            Memory refusing;
+            refusing.refuse_at = 3;
+            str_copy(kt.msg_text, text.c_str());
+            EXPECT_EQ(compose_reply(kt.msg_text, style, shade, 4, header_, quote_, refusing), -1);
+        }
+    }
+}
+
 // The form MultiMail takes: LF line ends, no blank at a line's end, no "On" without a date;
 // the frame's bytes are those of the DOS form.
 TEST_F(FilerepTest, LinuxFormHasLineFeedsNoTrailingBlanksAndNoDanglingOn) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/text_screen.h"
 #include "test_support.h"
@@ -98,4 +99,96 @@ TEST_F(ConsoleTest, ScreenCopyRoundTrip) {
     uint8_t again[kScreenBytes];
     screen_copy_out(again);
     EXPECT_EQ(std::memcmp(saved, again, sizeof saved), 0);
+}
+
+// A display that shows nothing lets the console skip its cells: every write then moves the
+// cursor exactly as it does with the cells kept, and leaves the screen as it was.
+TEST_F(ConsoleTest, WithoutCellsTheCursorMovesAsWithThem) {
+    struct Case {
+        const char* name;
+        void (*draw)();
+    };
+    const Case cases[] = {
+        {"text wraps at the window's right edge", [] {
+             window(5, 2, 7, 4);
+             cputs("abcdefgh");
+         }},
+        {"the bottom-right cell scrolls, the cursor stays on the last row", [] {
+             gotoxy(80, 25);
+             cputs("Z");
+             cputs("more text");
+         }},
+        {"many rows past a small window's bottom", [] {
+             window(3, 3, 5, 4);
+             gotoxy(2, 1);
+             cputs("a text of many rows that scrolls and scrolls again");
+         }},
+        {"line feed, return, bell and backspace inside text", [] {
+             window(2, 2, 10, 4);
+             cputs("ab\ncd\r\a\bX\n\n\nY\b\bZ");
+         }},
+        {"an exact row ends at the next row's start", [] {
+             window(1, 1, 4, 3);
+             cputs("abcdefgh");
+         }},
+        {"cprintf: a character, a zero, text, a format", [] {
+             window(10, 10, 20, 12);
+             cprintf("%c", 'q');
+             cprintf("%c", 0);
+             cprintf("plain\r\n");
+             cprintf("%s", "string");
+             cprintf("%s %d", "n", 42);
+         }},
+        {"cprintf cuts its text at its buffer", [] {
+             window(1, 1, 7, 3);
+             cprintf("%s", std::string(2000, 'a').c_str());
+         }},
+        {"clearing homes the cursor, colours change", [] {
+             gotoxy(30, 12);
+             textcolor(YELLOW + BLINK);
+             textbackground(RED);
+             clrscr();
+             cputs("x\n");
+             set_cursor_shape(CursorShape::Hidden);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console_keep_cells(true);
+        console_reset();
+        c.draw();
+        const CursorState kept = console_cursor();
+        const WindowRect kept_win = console_window();
+        const uint8_t kept_attr = current_attribute();
+
+        console_keep_cells(false);
+        console_reset();
+        uint8_t before[kScreenBytes];
+        screen_copy_out(before);
+        c.draw();
+        EXPECT_EQ(console_cursor().col, kept.col);
+        EXPECT_EQ(console_cursor().row, kept.row);
+        EXPECT_EQ(console_cursor().shape, kept.shape);
+        EXPECT_EQ(console_window().left, kept_win.left);
+        EXPECT_EQ(console_window().top, kept_win.top);
+        EXPECT_EQ(console_window().right, kept_win.right);
+        EXPECT_EQ(console_window().bottom, kept_win.bottom);
+        EXPECT_EQ(current_attribute(), kept_attr);
+        uint8_t after[kScreenBytes];
+        screen_copy_out(after);
+        EXPECT_EQ(std::memcmp(before, after, sizeof before), 0) << "a cell was written";
+    }
+    console_keep_cells(true);
+}
+
+TEST_F(ConsoleTest, OnlyADisplayThatShowsNothingStopsTheCells) {
+    auto headless = make_headless_display(-1);
+    set_display(headless.get());
+    EXPECT_FALSE(console_keeps_cells());
+    ScriptDisplay script;
+    set_display(&script);
+    EXPECT_TRUE(console_keeps_cells());
+    set_display(headless.get());
+    set_display(nullptr);  // the test script fallback shows what it is given
+    EXPECT_TRUE(console_keeps_cells());
 }

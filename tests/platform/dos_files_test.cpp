@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,6 +59,70 @@ TEST_F(DosPathTest, DotDotNeverClimbsAboveTheDriveRoot) {
     EXPECT_EQ(host, tmp / "a/y");
 }
 
+TEST_F(DosPathTest, ARunReadsItsDrivesAndCurrentDirectoryOnce) {
+    tmp.enter("mail/work");
+    test::EnvVar c("KTAMRO_DRIVE_C", tmp.path());
+    auto run = std::make_unique<DosPathsForRun>();
+    std::string cwd;
+    ASSERT_TRUE(dos_current_dir(cwd));
+    EXPECT_EQ(cwd, "C:\\mail\\work");
+    test::EnvVar moved("KTAMRO_DRIVE_C", tmp / "mail");
+    tmp.enter("mail");
+    ASSERT_TRUE(dos_current_dir(cwd));
+    EXPECT_EQ(cwd, "C:\\mail\\work") << "nothing in a run changes them";
+    std::string host;
+    ASSERT_TRUE(dos_to_host("X.TXT", host));
+    EXPECT_EQ(host, tmp / "mail/work/X.TXT");
+    run.reset();
+    ASSERT_TRUE(dos_current_dir(cwd));
+    EXPECT_EQ(cwd, "C:\\") << "outside a run each call reads them afresh";
+    ASSERT_TRUE(dos_to_host("X.TXT", host));
+    EXPECT_EQ(host, tmp / "mail/X.TXT");
+}
+
+// Inside a run the current directory's own components are taken as they are, without a
+// look-up; every path must still map to the entry a look-up finds, in a run and outside.
+TEST_F(DosPathTest, PathsMapAlikeInARunAndOutside) {
+    write_file(tmp / "Mail/Work/reply.txt", "x");
+    write_file(tmp / "Mail/Other/Note.TXT", "x");
+    write_file(tmp / "Top.txt", "x");
+    test::EnvVar c("KTAMRO_DRIVE_C", tmp.path());
+    test::EnvVar d("KTAMRO_DRIVE_D", tmp / "Mail/Other");
+    tmp.enter("Mail/Work");
+    struct Case {
+        const char* dos;
+        const char* host;  // below the drive C: root
+    };
+    const Case cases[] = {
+        {"REPLY.TXT", "/Mail/Work/reply.txt"},
+        {"C:\\Mail\\Work\\REPLY.TXT", "/Mail/Work/reply.txt"},
+        {"C:\\MAIL\\WORK\\reply.txt", "/Mail/Work/reply.txt"},
+        {"C:/mail/work/Reply.txt", "/Mail/Work/reply.txt"},
+        {".\\.\\reply.txt", "/Mail/Work/reply.txt"},
+        {"\\Mail\\Work\\new.txt", "/Mail/Work/new.txt"},
+        {"..\\Other\\NOTE.TXT", "/Mail/Other/Note.TXT"},
+        {"..\\..\\..\\top.TXT", "/Top.txt"},
+        {"C:\\Mail", "/Mail"},
+        {"C:\\", ""},
+        {"C:", "/Mail/Work"},
+        {"Work", "/Mail/Work/Work"},
+        {"C:Work\\reply.txt", "/Mail/Work/Work/reply.txt"},
+        {"C:\\Mail\\Workx\\a", "/Mail/Workx/a"},
+        {"D:\\note.txt", "/Mail/Other/Note.TXT"},
+        {"D:note.txt", "/Mail/Other/Note.TXT"},
+    };
+    for (bool in_run : {false, true}) {
+        std::unique_ptr<DosPathsForRun> run;
+        if (in_run) run = std::make_unique<DosPathsForRun>();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.dos) + (in_run ? " in a run" : " outside a run"));
+            std::string host;
+            ASSERT_TRUE(dos_to_host(k.dos, host));
+            EXPECT_EQ(host, tmp.path() + k.host);
+        }
+    }
+}
+
 TEST_F(DosPathTest, UnmappedDriveAndEmptyPathNameNothing) {
     std::string host;
     EXPECT_FALSE(dos_to_host("Q:\\X", host));
@@ -86,6 +151,49 @@ TEST_F(DosFileTest, TextReadDropsCarriageReturnsStopsAtCtrlZAndIsBounded) {
     EXPECT_FALSE(dos_ferror(*f));
     EXPECT_EQ(dos_filelength(*f), 13);
     EXPECT_TRUE(dos_fclose(std::move(f)));
+}
+
+// Text reads in pieces of any size give what the rule gives byte by byte: carriage returns
+// dropped, the text ended by a Ctrl-Z, also across the blocks the file is read in.
+TEST_F(DosFileTest, TextReadsInPiecesFollowTheRuleByteByByte) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<size_t> pieces;  // the buffer size of each read
+    };
+    const std::string block(16384, 'b');
+    const Case cases[] = {
+        {"a full buffer before a carriage return", "abc\r\ndef", {3, 1, 10}},
+        {"a full buffer before the Ctrl-Z", std::string("abc\x1A" "def", 7), {3, 1, 10}},
+        {"carriage returns only", "\r\r\r\r", {1, 1, 10}},
+        {"a Ctrl-Z first", std::string("\x1A" "abc", 4), {10, 10}},
+        {"one-byte reads", "a\r\nb\r\r\nc", {1, 1, 1, 1, 1, 1}},
+        {"no end mark", "plain text\n", {4, 4, 4, 4}},
+        {"a carriage return on a block's last byte", block.substr(1) + "\r\nnext", {16380, 10, 10}},
+        {"a Ctrl-Z in the second block", block + "tail\r\n\x1A" "gone", {10000, 10000, 10000}},
+        {"a read across two blocks", block + "abc\r\n" + block, {20000, 20000, 20000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (char ch : c.bytes) {
+            if (ch == 26) break;
+            if (ch != '\r') text += ch;
+        }
+        write_file(tmp / "t.txt", c.bytes);
+        DosFilePtr f = dos_fopen((tmp / "t.txt").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        std::string got;
+        for (size_t piece : c.pieces) {
+            std::vector<char> buf(piece + 1, '\x7F');
+            const size_t n = dos_fread(buf.data(), piece, *f);
+            ASSERT_LE(n, piece);
+            EXPECT_EQ(buf[piece], '\x7F') << "written past the buffer";
+            EXPECT_EQ(std::string(buf.data(), n), text.substr(got.size(), piece));
+            got.append(buf.data(), n);
+        }
+        EXPECT_EQ(got, text);
+    }
 }
 
 TEST_F(DosFileTest, WriteTurnsLineFeedsIntoCrLfAndReplacesTheOldFile) {

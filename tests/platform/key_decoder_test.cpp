@@ -39,6 +39,7 @@ TEST(KeyDecoderTest, DecodesTerminalBytesIntoBiosKeys) {
         {"F1-F5 numbers", {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~"}, "59/0 60/0 61/0 62/0 63/0"},
         {"F6-F10 numbers", {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"}, "64/0 65/0 66/0 67/0 68/0"},
         {"Linux console F1 F5", {"\x1b[[A\x1b[[E"}, "59/0 63/0"},
+        {"Linux console prefix broken off by a control byte", {"\x1b[[\r\x1b[[\x1b[A"}, "28/13 72/0"},
         {"modifiers dropped", {"\x1b[1;5A\x1b[3;2~\x1b[1;2P\x1b[6;5~\x1bO5B"}, "72/0 83/0 59/0 81/0 80/0"},
         {"F11 F12 have no key", {"\x1b[23~\x1b[24~x"}, "0/120"},
         {"mouse report dropped", {"\x1b[<0;10;5Mx"}, "0/120"},
@@ -97,4 +98,15 @@ TEST(KeyDecoderTest, CtrlCIsAnInterruptNotAKey) {
     BiosKey k;
     while (d.pop(k)) chars += static_cast<char>(k.ch);
     EXPECT_EQ(chars, "ab");
+}
+
+// Every state of an unfinished sequence lets a Ctrl-C through.
+TEST(KeyDecoderTest, CtrlCInsideAnySequenceIsAnInterrupt) {
+    for (const char* prefix : {"\x1b", "\x1b[", "\x1b[1;", "\x1b[[", "\x1bO", "\x1bO5", "\xe2", "\xe2\x96"}) {
+        SCOPED_TRACE(prefix);
+        KeyDecoder d;
+        for (const char* p = prefix; *p; ++p) d.add(static_cast<uint8_t>(*p));
+        d.add(3);
+        EXPECT_TRUE(d.take_interrupt());
+    }
 }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "screen/openscr.h"
@@ -245,4 +247,58 @@ TEST_F(MenusTest, EscLeavesOnlyTheBarThatMayBeLeft) {
         EXPECT_EQ(got.frame, c.want.frame);
         EXPECT_EQ(got.shadow, c.want.shadow);
     }
+}
+
+// A run whose display shows nothing draws no cell, but each screen must leave the console as
+// a drawn one would: the cursor at every key wait, and window, colours and shape at the end.
+TEST_F(MenusTest, WithoutCellsTheScreensLeaveTheConsoleAsDrawn) {
+    std::string previews = "S";
+    for (int i = 0; i < 6; ++i) previews += "\rx" + kDown;
+    struct Trace {
+        std::vector<CursorState> waits;
+        WindowRect window;
+        uint8_t attr = 0;
+        CursorShape shape = CursorShape::Normal;
+    };
+    auto trace = [&](const std::string& keys, bool cells) {
+        r.reset();
+        r = std::make_unique<test::ScriptedRun>(keys);
+        console_keep_cells(cells);
+        const test::ScreenBytes before = test::screen_bytes();
+        opening_screen();
+        EXPECT_TRUE(r->run([&] { chosen = do_menu({}); }));
+        Trace t;
+        for (size_t i = 0; i < r->frame_count(); ++i) {
+            t.waits.push_back(r->frame_cursor(i));
+            if (!cells) {
+                EXPECT_EQ(std::memcmp(r->frame(i), before.cells, kScreenBytes), 0) << "a cell in frame " << i;
+            }
+        }
+        t.window = console_window();
+        t.attr = current_attribute();
+        t.shape = console_cursor().shape;
+        return t;
+    };
+    const std::string cases[] = {
+        "D", "Q\r\r", "Q" + kDown + kDown + "\r" + kUp + "\r", previews + "\x1b" "D", "S\x1bQ" + kUp + "\r\r",
+    };
+    for (const std::string& keys : cases) {
+        SCOPED_TRACE(keys);
+        const Trace drawn = trace(keys, true);
+        const Trace blind = trace(keys, false);
+        ASSERT_EQ(blind.waits.size(), drawn.waits.size());
+        for (size_t i = 0; i < drawn.waits.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(blind.waits[i].col, drawn.waits[i].col);
+            EXPECT_EQ(blind.waits[i].row, drawn.waits[i].row);
+            EXPECT_EQ(blind.waits[i].shape, drawn.waits[i].shape);
+        }
+        EXPECT_EQ(blind.window.left, drawn.window.left);
+        EXPECT_EQ(blind.window.top, drawn.window.top);
+        EXPECT_EQ(blind.window.right, drawn.window.right);
+        EXPECT_EQ(blind.window.bottom, drawn.window.bottom);
+        EXPECT_EQ(blind.attr, drawn.attr);
+        EXPECT_EQ(blind.shape, drawn.shape);
+    }
+    console_keep_cells(true);
 }

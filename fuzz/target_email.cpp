@@ -1,0 +1,104 @@
+// The fuzz target of the e-mail draft: read, then written back as the framed reply in either
+// charset; the parts must lie in their places and the frame must be clean and straight.
+#include "targets.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "checks.h"
+#include "compose/textframe.h"
+#include "core/utf8.h"
+#include "driver/email_reply.h"
+#include "readers/email.h"
+
+namespace fuzz {
+
+namespace {
+
+class StringSink : public ByteSink {
+public:
+    void write(const char* bytes, size_t n) override { out.append(bytes, n); }
+    std::string out;
+};
+
+bool within(std::string_view part, std::string_view whole) {
+    return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
+}
+
+// The parts of a draft: views into it, in their places; a quote that fits its buffer.
+void check_draft(std::string_view draft, const EmailDraft& d, const char* quote, size_t cap) {
+    expect(within(d.headers, draft) && within(d.lead, draft) && within(d.attribution, draft) && within(d.tail, draft),
+           "a part of the draft lies outside it");
+    expect(draft.substr(0, d.headers.size()) == d.headers, "the header block is not the draft's front");
+    expect(draft.substr(d.headers.size(), d.lead.size()) == d.lead, "the lead does not follow the header block");
+    expect(draft.size() >= d.tail.size() && draft.substr(draft.size() - d.tail.size()) == d.tail,
+           "the tail is not the draft's end");
+    expect(d.quote_len < cap && std::strlen(quote) == d.quote_len, "the quote's length is wrong");
+    expect((d.kind == DraftKind::Reply) == (d.quote_len > 0), "a reply without a quote, or a quote with nothing to frame");
+    expect(std::strlen(d.said.date) == 0 || std::strlen(d.said.date) == 8, "a date that is not MM-DD-YY");
+    expect(d.quote_len == 0 || (quote[0] != '\n' && quote[d.quote_len - 1] != '\n'), "empty lines at an end of the quote");
+}
+
+// The display columns of one line of UTF-8; -1 when it holds a control character.
+int clean_columns(std::string_view line) {
+    int cols = 0;
+    for (size_t at = 0; at < line.size();) {
+        const Utf8Char c = utf8_decode(line.substr(at));
+        if (is_control_char(c.cp)) return -1;
+        cols += display_width(c.cp);
+        at += c.len;
+    }
+    return cols;
+}
+
+// The frame K-Tamro wrote (from its top edge to the empty line for the answer): no trailing
+// blank, no control character, within 78 columns, and a straight right border: every line
+// ends where the top edge ends, or one further with the shadow beside it.
+void check_frame(std::string_view frame, bool utf8) {
+    int top = -1;
+    for (size_t at = 0; at < frame.size();) {
+        size_t lf = frame.find('\n', at);
+        expect(lf != std::string_view::npos, "a frame line without its LF");
+        if (lf == std::string_view::npos) return;
+        const std::string_view line = frame.substr(at, lf - at);
+        at = lf + 1;
+        expect(line.empty() || line.back() != ' ', "a trailing blank in the frame");
+        if (!utf8) continue;
+        const int cols = clean_columns(line);
+        expect(cols >= 0 && cols <= 78, "a frame line with a control character or over 78 columns");
+        if (top < 0) top = cols;
+        else if (!line.empty()) expect(cols == top || cols == top + 1, "the right border is not straight");
+    }
+}
+
+}  // namespace
+
+void run_email(const uint8_t* data, size_t size) {
+    if (size < 3) return;
+    const Styles styles{static_cast<FrameStyle>(data[0] % kFrameStyles), static_cast<ShadowStyle>(data[1] % kShadowStyles)};
+    const Charset cs = data[2] & 1 ? Charset::Utf8 : Charset::Cp437;
+    const std::string draft(reinterpret_cast<const char*>(data) + 3, size - 3);
+    char quote[6001];
+    const EmailDraft d = read_email_draft(draft, "Nora Whitfield", quote);
+    check_draft(draft, d, quote, sizeof quote);
+    if (d.kind != DraftKind::Reply) return;
+
+    const EmailReply reply = email_reply(d, quote);
+    const std::string lead(reply.lead);
+    expect(lead == std::string(d.headers) + std::string(d.lead), "the reply's lead is not the header block and lead");
+    StringSink sink;
+    write_email_reply(reply, styles, cs, sink);
+    const std::string& out = sink.out;
+    expect(out.compare(0, lead.size(), lead) == 0, "the reply does not start with the lead");
+    expect(out.size() >= lead.size() + d.tail.size() &&
+               out.compare(out.size() - d.tail.size(), d.tail.size(), d.tail) == 0,
+           "the reply does not end with the tail");
+    StringSink said;
+    write_sentence(reply.sentence, cs, said);
+    expect(out.compare(lead.size(), said.out.size(), said.out) == 0, "the sentence does not follow the lead");
+    const size_t frame_at = lead.size() + said.out.size();
+    check_frame(std::string_view(out).substr(frame_at, out.size() - d.tail.size() - frame_at), cs == Charset::Utf8);
+}
+
+}  // namespace fuzz
