@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the benchmarks: the worst 6000-character texts, a scratch drive in a
 // temporary directory, and a fresh program with keys from a script.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The body formatter and the reply writer on the worst 6000-character texts, for each class
 // of frame style: 0 to 3 (width 71), 4 (Computer Paper, 65) and 5 (Windows, 70).
 #include <benchmark/benchmark.h>

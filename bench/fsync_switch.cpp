@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark binary is linked with --wrap=fsync, so the writer's fsync comes here: it
 // syncs unless a benchmark measures the writer without the cost of the sync.
 #include "bench_support.h"

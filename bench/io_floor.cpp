@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file work of a headless run and nothing else, for bench/compare's floor: reads the
 // message file and writes its bytes as the reply file the way the platform writes a reply. A
 // new reply goes to an unnamed file in the reply's folder that is then linked in; an existing

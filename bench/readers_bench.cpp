@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each reader adapter on a 6000-character message in a scratch drive: opening and reading
 // its files, parsing the header fields, cutting the body and removing the strip prefix;
 // and the two strip functions alone on the texts that cost them most.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole run inside the process, without the process start: configuration, screens, the
 // default reader on a 6000-character message, and the writer (with or without its fsync).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times whole program runs in alternation: each round runs every command once, in turn, so
 // that drifts of the machine hit all of them alike. Prints each command's median wall time
 // with its spread (the middle half of the runs), its minimum and its largest resident set,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared pieces of the fuzz targets: failure reports, the scratch drive, the checks of
 // an adapter's result and of the formatter's lines.
 #include "checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: reporting a broken invariant, the scratch drive C: an input's
 // files go to, and the checks every adapter's result must pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the Blue Wave reader, its reply file named or searched.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the editor's command line mapped to a /bin/sh command line.
 #include <cstddef>
 #include <cstdint>

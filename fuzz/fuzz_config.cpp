@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the KTAMRO.CFG loader.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the e-mail draft reader and the framed reply in either charset.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the key decoder on arbitrary terminal bytes and pauses.
 #include <cstddef>
 #include <cstdint>

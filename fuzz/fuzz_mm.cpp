@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the MultiMail reader, its quote file.
 #include <cstddef>
 #include <cstdint>

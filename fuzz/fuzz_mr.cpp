@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the MegaReader and default message reader.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the SLMR and OLX reader: its configuration file and the quoted file.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the SpeedRead reader: $REPLY.SR, SET1.SR and the numbered replies.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the body formatter and the reply writer, every frame and shadow style.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz target of the e-mail draft: read, then written back as the framed reply in either
 // charset; the parts must lie in their places and the frame must be clean and straight.
 #include "targets.h"

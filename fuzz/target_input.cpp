@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz targets of what comes from the user: terminal bytes through the key decoder, and
 // the editor's command line through its mapping to a /bin/sh command line.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz target of the body formatter and the reply writer: the reply is made in memory and
 // checked line by line against the formatter's lines and the frame of the style; on request
 // the reply file is written too and must hold the same text.

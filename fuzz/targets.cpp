@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz targets of the configuration loader and the readers: each writes its input into
 // the files a reader leaves behind, in a drive C: of its own, runs the real parser on them and
 // checks what must hold afterwards.

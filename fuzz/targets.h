@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry functions of the fuzz targets: each runs one parser of outside input on the bytes of
 // one input, in a sandbox drive, and checks what must hold afterwards. The libFuzzer mains in
 // fuzz_*.cpp and the regression replay test call the same functions.

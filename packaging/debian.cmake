@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian step of cpack -G DEB, run on the staged files before they are packed: the
 # manual page compressed, changelog.gz made from NEWS.md, the copyright file and, for the
 # static binary, the lintian overrides put in; LICENSE and NEWS.md give way to them.

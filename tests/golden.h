@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Golden files: output compared byte for byte with a file under tests/golden/.
 //
 // KTAMRO_GENERATE=1 rewrites the golden files instead (only after the new output has been

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen dumps for tests: rows of cells as UTF-8 text, and their attributes.
 #pragma once
 #include <cstdint>

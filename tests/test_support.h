@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared test fixtures: temporary directories, files, and a fresh program for each test.
 #pragma once
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cells: reading characters of either charset, CP437 glyphs in either, and their bytes.
 #include "compose/cells.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Characters as the framed text holds them: one cell each, with its display columns, in the
 // repertoire of the charset the text is written in; made into bytes only when written.
 #pragma once

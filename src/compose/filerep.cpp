@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reply file writer: the header sentence and the framed, re-flowed quote with its shadow;
 // and the body formatter that breaks the quoted text into the lines inside the frame.
 #include "compose/filerep.h"

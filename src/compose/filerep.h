@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reply file writer and the body formatter that re-flows the quoted text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The re-flow in display columns: characters go into the body line one at a time, and a line
 // that would grow past the width is broken at its last blank, or cut.
 #include "compose/reflow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Re-flowing text to a width in display columns, for the frames written in the locale's
 // charset: paragraphs joined and broken at blanks, quoted lines kept as lines of their own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Framed text in the locale's charset: the frames of the DOS readers' replies, drawn in cells
 // so that widths are display columns, and made into bytes line by line as they are written.
 #include "compose/textframe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Framed text in the locale's charset, for the e-mail programs and the filter: the header
 // sentence, the re-flowed text inside the frame with its shadow, and the whole e-mail reply.
 // Line ends are LF, and no line written here has a control character or a trailing blank.

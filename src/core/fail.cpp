@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failure reports and the end of the run that follows them.
 #include "core/fail.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending the run with status 1 after a report: the one way a stage gives up.
 #pragma once
 

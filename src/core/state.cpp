@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program state's one instance.
 #include "core/state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program state: every variable the stages share, with its size and start value.
 #pragma once
 #include <cstdint>

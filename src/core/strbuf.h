@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded copies into fixed-size character arrays.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String helpers: str_trim, substr, chk_upper.
 #include "core/strings.h"
 

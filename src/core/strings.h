@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String helpers every stage shares: trailing-blank removal, in-place substrings, upper case.
 #pragma once
 

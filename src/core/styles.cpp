@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame sets, shadow pairs and the styles' command-line names, one entry a line.
 #include "core/styles.h"
 

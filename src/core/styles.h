@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame and shadow styles of the quote header, and the characters they are drawn with.
 #pragma once
 

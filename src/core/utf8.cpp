@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 decoding and encoding, and the display width of a character, from two tables of
 // code point ranges, one range a line.
 #include "core/utf8.h"

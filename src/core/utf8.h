@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 text: decoding, encoding, cuts at character boundaries and display columns.
 #pragma once
 #include <cstddef>

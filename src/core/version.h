@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version, as the build names it, and the texts that show it.
 #pragma once
 

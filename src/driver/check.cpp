@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration check: runs the start-up and the adapters as a run would, on a screen
 // nobody sees and with no keys, and prints what they read and would write. The writer and
 // the editor do not run, so nothing is written.

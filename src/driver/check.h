@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration check: what a run with the given arguments would read and write.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader dispatch table and the editor choice.
 #include "driver/dispatch.h"
 

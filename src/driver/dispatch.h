@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers K-Tamro serves, in one table that the run, --check and --help all read, and the
 // choice of the editor that the run and --check share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From the parts of an e-mail draft to the reply the writer of framed text puts out.
 #include "driver/email_reply.h"
 

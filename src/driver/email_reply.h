@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framed reply to an e-mail draft: the parts the draft reader found, as the writer of
 // framed text takes them.
 #pragma once

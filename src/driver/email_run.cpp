@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The e-mail mode: the draft read whole, the menus (or the styles of the command line), the
 // reply in the draft's place, and the user's editor, whose exit status ends the run.
 #include "driver/email_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktamro --email FILE: an e-mail program's draft framed in place, then the user's editor on it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter: standard input framed on standard output, for an editor's filter command or a
 // script. No screens, no configuration.
 #include "driver/filter.h"

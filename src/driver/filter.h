@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktamro --frame N --shadow M: plain text from standard input, framed on standard output.
 #pragma once
 #include "core/styles.h"

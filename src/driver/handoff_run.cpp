@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-off hosts' steps around the screens: pass-through before them, the user's editor
 // and the file's time after the reply.
 #include "driver/handoff_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run of a host that hands its file on to the user's editor (MultiMail): the step before
 // the screens, and the step after the reply.
 #pragma once

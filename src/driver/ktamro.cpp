@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver: one pass from the command line to the reply file and the editor.
 #include "driver/ktamro.h"
 

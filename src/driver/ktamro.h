@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run from start to exit: command line, configuration, screens, adapters, writer, editor.
 #pragma once
 

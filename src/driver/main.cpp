@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: run once, catch the end of the run, restore the terminal, return the status.
 #include "driver/email_run.h"
 #include "driver/ktamro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One reset of everything a run leaves behind.
 #include "driver/reset.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Putting back everything a run leaves behind, for tests, fuzzers and benchmarks that run the
 // program's parts many times in one process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktamro --show: a reply as UTF-8, so that no converter is needed to look at one.
 #include "driver/show.h"
 

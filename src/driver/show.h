@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Showing a reply on a UTF-8 terminal: CP437 bytes as their glyphs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --frame and --shadow on the command line: numbers or names of the style tables.
 #include "driver/style_options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --frame and --shadow: the styles chosen on the command line instead of in the menus.
 #pragma once
 #include "core/styles.h"

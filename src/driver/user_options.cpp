@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Options for people at a shell (--help, --version, --check, --show) and the filter (--frame,
 // --shadow); a reader's command line is left alone, since no reader passes these.
 #include "driver/user_options.h"

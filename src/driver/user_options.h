@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Options for people at a shell (--help, --version, --check, --show, --frame, --shadow); a
 // reader never passes them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CP437 text to UTF-8 and back over the one glyph table, and the locale's charset.
 #include "platform/charset.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text between code page 437 and UTF-8, for an editor that works in a UTF-8 locale, and the
 // charset of the user's locale.
 #pragma once

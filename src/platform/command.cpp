@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command interpreter: one command line through /bin/sh with every word quoted, and the
 // program found as DOS would find it, but never in the current directory by accident.
 #include "platform/command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command interpreter: runs one command line as COMMAND.COM would and waits for it.
 #pragma once
 #include <string>

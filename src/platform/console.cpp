@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conio-style console: all writing to the text screen goes through here.
 #include "platform/console.h"
 

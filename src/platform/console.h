@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A conio-style console over the text screen: window, cursor, colours, formatted output.
 #pragma once
 #include <cstdint>

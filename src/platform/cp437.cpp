@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CP437 -> Unicode table, one byte a line, and the look-ups over it.
 #include "platform/cp437.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437: the glyph shown for each screen byte, and the byte of a typed character.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless display, the test script display, and the display of the run.
 #include "platform/display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What presents the text screen and delivers keys: the terminal, headless, or a test script.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS text-mode files: conversion on read and write, and atomic replacement of written files.
 #include "platform/dosfile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS text-mode files over host files: CR dropped and Ctrl-Z ending on read, LF to CR LF on
 // write, and replies that replace their old file atomically.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find-first/find-next of normal files, matched with DOS 8.3 wildcard rules.
 #include "platform/dosfind.h"
 

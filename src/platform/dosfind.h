@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS find-first/find-next of normal files with DOS wildcard rules.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS drive letters and paths mapped onto host directories.
 #include "platform/dospath.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS paths on the host: drive roots from KTAMRO_DRIVE_<letter>, the current directory as a
 // DOS path, and case-insensitive resolution of each component.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's editor after K-Tamro: chosen from the configured sources, run on the file (as
 // UTF-8 in a UTF-8 locale), and the file's time and bytes put right afterwards.
 #include "platform/handoff.h"

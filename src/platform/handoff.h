@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-off of a file to the user's own editor, for the hosts whose users type their
 // answer after K-Tamro: which editor (never K-Tamro itself), the CP437 / UTF-8 round trip,
 // and the file's modification time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's answers about the user and the run: a terminal on standard input, the user's
 // name from the password file.
 #include "platform/host_env.h"

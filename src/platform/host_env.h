@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the host tells about the user and the run: standard input, and the user's name in the
 // password file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding terminal bytes into BIOS keys: control bytes, CSI and SS3 sequences, UTF-8.
 #include "platform/key_decoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal bytes -> PC BIOS keys: a pure function of the bytes and of the pauses between them.
 #pragma once
 #include <cstdint>

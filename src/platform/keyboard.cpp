@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard read and the DOS plain character read over the display's keys.
 #include "platform/keyboard.h"
 

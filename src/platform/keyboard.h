@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard: one queue of (scan, character) keys fed by the current display.
 #pragma once
 #include "platform/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start and end of the platform: the display of the run and the kept reports.
 #include "platform/platform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start and end of the platform: choosing the display and restoring the terminal.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way into curses: wide characters on, and the function-like macros that clash
 // with ordinary names taken away. Only the terminal display includes it.
 #pragma once

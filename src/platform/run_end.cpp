@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending the run and keeping its reports until the terminal is restored.
 #include "platform/run_end.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending the run: one exception type caught in main, and the error reports kept for stderr.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signal handling: the handler only records the signal; the run ends at a safe point, where
 // main can put the terminal back first, and ends as the signal would have ended it.
 #include "platform/signals.h"

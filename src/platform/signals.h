@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signals: noted by a handler and acted on at the next safe point (a key wait, the steps of the
 // run), after which main puts the terminal back before the process ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal display over ncursesw: the 80x25 screen in CP437 glyphs and DOS colours at the
 // top left of the terminal, keys read as raw bytes and decoded into BIOS keys.
 #include "platform/terminal.h"

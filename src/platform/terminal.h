@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal display (ncursesw): the text screen in CP437 glyphs and DOS colours, keys
 // decoded into BIOS keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text screen's data operations.
 #include "platform/text_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80x25 text screen: a flat grid of character/attribute cells, no I/O.
 #pragma once
 #include <cstdint>

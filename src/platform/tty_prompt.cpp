@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The question on a terminal too small for the screens: raw mode for the few keys it takes,
 // and the terminal's modes put back whatever the answer.
 #include "platform/tty_prompt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal too small for the screens: its size, and a one-line question answered with
 // Enter or Esc, asked without curses.
 #pragma once

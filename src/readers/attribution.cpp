@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the attribution line of mutt, neomutt, alpine and aerc: the date first, from the
 // front, so that whatever follows it up to " wrote:" is the sender, commas and all.
 #include "readers/attribution.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The attribution line an e-mail program puts above a quote: its date and its sender.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Blue Wave reader: its prepared reply file, whose first line is the reader's header
 // sentence; the reply is written back over the same file.
 #include "readers/bw.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Blue Wave reader: its prepared reply file, header sentence on the first line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The e-mail draft reader: finds the header block, the attribution and the quote in a draft,
 // and takes the quote out with one level of markers removed and the sender's signature left
 // out.

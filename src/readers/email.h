@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The draft an e-mail program (mutt, neomutt, alpine, aerc) hands its editor: the header
 // block, what stands before the attribution, the attribution, the quote, and the rest.
 #pragma once

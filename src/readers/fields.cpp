@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text after markers, leading numbers, line-feed cuts and the message's last steps.
 #include "readers/fields.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers the readers share for their message files: the text after a marker, fixed-width
 // fields and names, leading numbers, cuts at the last line feed, and the last steps that
 // leave a message ready for the writer.

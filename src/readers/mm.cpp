@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MultiMail reader: the QuoteHead's names and date, and the text MultiMail quoted, with
 // its prefixes undone; the reply goes back over the same file.
 #include "readers/mm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MultiMail reader: the quote file MultiMail hands its editor, read and replaced in place.
 #pragma once
 #include <cstddef>

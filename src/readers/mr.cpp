@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MegaReader and default reader: date, names, initials and body from one message file.
 #include "readers/mr.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MegaReader and default reader: the message from one plain text file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SLMR and OLX reader: file names and quote string from the reader's configuration file,
 // the message from its quoted file (or its reply file), quote markers removed.
 #include "readers/slmr_olx.h"

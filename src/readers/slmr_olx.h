@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SLMR and OLX reader: names and quote string from the reader's configuration file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SpeedRead reader: the message from \SR$REPLY\$REPLY.SR, the quote string from SET1.SR,
 // and a new numbered reply file beside $REPLY.SR.
 #include "readers/speed.h"

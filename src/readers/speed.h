@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SpeedRead reader: $REPLY.SR and SET1.SR, numbered reply files in \SR$REPLY\.
 #pragma once
 

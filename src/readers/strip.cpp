@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line counts and strip-prefix removal for the adapters (take_initials is in the header).
 #include "readers/strip.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers the adapters share: initials, line counts, strip-prefix removal.
 #pragma once
 #include <cstddef>

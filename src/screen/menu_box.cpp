@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shaded menu box and its moving highlight, shared by the pick lists and the preview menu.
 #include "screen/menu_box.h"
 

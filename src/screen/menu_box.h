@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shaded box the pick lists and the preview menu are drawn in: a double vertical frame
 // with a title bar, a drop shadow and one entry a row, and the highlight that moves over it.
 #pragma once

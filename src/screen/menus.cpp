@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar in the opening screen's lower panel and the two pick-list menus that choose
 // the frame style and the shadow style of the quote header.
 #include "screen/menus.h"

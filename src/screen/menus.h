@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar and the two pick-list menus that choose the frame and shadow styles.
 #pragma once
 #include "core/styles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening screen: outer frame, title and credit bands, patterned background, the presenter
 // panel, the logo panel and the empty lower panel that the menu bar is written into.
 #include "screen/openscr.h"

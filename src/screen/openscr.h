@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening screen: the title screen that stays as the backdrop of the menus.
 #pragma once
 

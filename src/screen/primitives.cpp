@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen primitives: box_shell, shadow, gkey and the small writers the screens share.
 #include "screen/primitives.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The primitives the screens draw with: line frames, drop shadows, text placing, key reading.
 #pragma once
 #include "core/strings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview menu and the six full-screen previews of the frame styles; the screen under
 // the menu and the menu under a preview are saved and put back byte for byte.
 #include "screen/samples.h"

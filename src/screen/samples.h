@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The style previews and the menu that opens them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the body formatter (re-flowed lines, quote prefix, blanks) and of the reply writer
 // (frame styles, shadows, header line, failures).
 #include "compose/filerep.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The re-flow in display columns: paragraphs, deeper-quoted lines, breaks and cuts, wide and
 // combining characters, control characters, and CP437 bytes.
 #include "compose/reflow.h"

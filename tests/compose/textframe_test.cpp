@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Framed text in the locale's charset: the frames in UTF-8 and CP437 (the CP437 layout the
 // same as the DOS readers' replies), straight right borders, and the header sentence.
 #include "compose/textframe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String helpers: trailing-blank trim, in-place substring, upper case while forced.
 #include "core/strings.h"
 

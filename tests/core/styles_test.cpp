@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The styles' command-line names and numbers, and the shadow the Windows frame takes.
 #include "core/styles.h"
 

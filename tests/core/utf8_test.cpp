@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 decoding (valid and invalid forms), encoding, cuts at character boundaries, display
 // widths and control characters.
 #include "core/utf8.h"

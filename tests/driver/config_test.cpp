@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The KTAMRO.CFG loader: where it looks, the 240-character text, the key and value rules.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader dispatch: every reader whose name occurs runs, in the table's order, each with
 // the current directory as its reader wants it; no match runs the default reader.
 #include "driver/dispatch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run in order: paths from the current directory, the cc:Mail switch, the MegaReader
 // paths, the frame-5 shadow rule and the editor choice.
 #include "driver/ktamro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reply to an e-mail draft, from the draft's bytes to the reply's: the header block in
 // its place, the sentence (or the attribution kept, or none), the frame, the empty line for
 // the answer, and what followed the quote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --check against real runs: on every example tree the check names the reply file that the run
 // then writes, and the editor command line it shows is the one the run starts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the binary with piped keys on the default-reader and MegaReader trees.
 #include <gtest/gtest.h>
 

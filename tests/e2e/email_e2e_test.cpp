@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktamro --email DRAFT run as an e-mail program runs its editor: the draft framed in place
 // (or passed through), then the user's editor, whose status ends the run; the draft's mode
 // and, for an untouched reply, its time as the host set it.

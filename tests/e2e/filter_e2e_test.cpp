@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktamro --frame N --shadow M as a filter: text on standard input, the framed text on
 // standard output in the locale's charset; wrong styles and wrong use end with status 2.
 #include <gtest/gtest.h>

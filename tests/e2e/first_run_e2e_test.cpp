@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new user's first minutes: wrong options get a hint, --show prints a reply as UTF-8, and
 // the bundled examples can be tried again and again without changing the source tree.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs as MultiMail makes them: one argument, the quote file, KTAMRO.CFG only in
 // ~/.config/ktamro, the working directory elsewhere; then the user's editor (a script that
 // types a UTF-8 line). The file's final bytes, mode and time are checked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real MultiMail (mm) in tmux with `editor: ktamro`: a QWK packet written here, a reply
 // framed with the default styles and typed by the user's editor (a script), and the reply
 // packet MultiMail makes from it, read byte for byte.

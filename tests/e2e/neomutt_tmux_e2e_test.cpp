@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real neomutt in tmux, 80x24, with editor="ktamro --email" and edit_headers: a reply
 // framed with the defaults and typed by the user's editor (a script), a new letter, an
 // untouched reply, and ktamro named as VISUAL by mistake; sendmail is a script that keeps the

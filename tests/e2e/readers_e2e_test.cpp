@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs on the SLMR, OLX, SpeedRead and Blue Wave trees: the reply lands in the file the
 // reader expects, matches its reviewed copy, and nothing else in the tree changes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built ktamro binary with piped keys, as a reader or a script would.
 #pragma once
 #include <fcntl.h>

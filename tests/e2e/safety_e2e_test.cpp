@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the binary meets the rest of the system: the editor it starts and how its words reach the
 // shell, its exit status under signals, what kill -9 leaves, over-long KTAMRO.CFG values, whose
 // reply it may replace, and what its reports send to a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The binary in a real 80x25 terminal (tmux): the opening screen's cells and colours as the
 // terminal shows them, the menus answering keys, and the reply written at the end.
 #include <gtest/gtest.h>

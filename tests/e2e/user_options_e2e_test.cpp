@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a user at a shell gets: --help, --version, --check, the installed tree, the manual page.
 #include <gtest/gtest.h>
 

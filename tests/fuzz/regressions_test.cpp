@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays the inputs kept from fuzzing, fuzz/regressions/<target>/, through the entry
 // functions the fuzzers run, with the same invariant checks. Under the sanitizer build a
 // memory fault in one of them stops the test.

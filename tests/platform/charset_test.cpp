@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CP437 text to UTF-8 and back: every byte survives, what has no CP437 form is counted, and
 // the locale's charset is read from the environment.
 #include "platform/charset.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line the interpreter hands to /bin/sh: the program word found as DOS would find
 // it, DOS paths mapped to quoted host paths.
 #include "platform/command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's DOS rules: windows, clipping, wrap, scroll, line feeds, clearing, copies.
 #include "platform/console.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CP437 glyph table and its reverse.
 #include "platform/cp437.h"
 

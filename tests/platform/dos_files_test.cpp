@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS paths on the host, text-mode files, atomic replies and wildcard searches.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-off to the user's editor: which editor, never K-Tamro itself, the UTF-8 round trip
 // on a private copy, and the file's modification time.
 #include "platform/handoff.h"

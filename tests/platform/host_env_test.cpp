@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's answers: the user's name in a password file.
 #include "platform/host_env.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal bytes to BIOS keys: sequences, modifiers, the Esc delay, UTF-8 and Ctrl-C.
 #include "platform/key_decoder.h"
 

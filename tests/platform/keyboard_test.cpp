@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys: the plain read's zero-then-scan rule, piped keys, the end of input and pending signals.
 #include "platform/keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal display end to end: the built binary on a pseudo-terminal, stopped at the
 // configuration error wait by a key, a signal or Ctrl-C, and the terminal modes put back.
 #include <gtest/gtest.h>

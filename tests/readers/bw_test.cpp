@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Blue Wave reader over real files, with a temporary directory as the root of drive C:.
 #include "readers/bw.h"
 

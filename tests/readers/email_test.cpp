@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The e-mail draft reader: each host's forms of a reply, header blocks, flowed text, nested
 // quotes, signatures, names, and the drafts with nothing to frame; and the attribution line.
 #include "readers/email.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared reader helpers on their own: markers at the text's end or missing, fields that
 // run past the end, leading numbers, line-feed cuts and the message's last steps.
 #include "readers/fields.h"

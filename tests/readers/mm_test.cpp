@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MultiMail reader: both QuoteHeads, MultiMail's initials, its quote prefixes undone, and
 // files of any length, over real files.
 #include "readers/mm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MegaReader and default reader: field widths, initials, body start, strip, line count.
 #include "readers/mr.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SLMR and OLX reader over real files in a temporary drive C:.
 #include "readers/slmr_olx.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Initials, line counts and the two strip rules, on their own.
 #include "readers/strip.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the screens: the opening screen, then the menu bar on scripted keys.
 #pragma once
 #include <gtest/gtest.h>

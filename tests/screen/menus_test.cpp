@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar and the two pick-list menus, driven by scripted keys over the opening screen.
 #include "screen/menus.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening screen: the scrolled outer frame, bands, pattern, panels, shadows, the logo's
 // shape and the state it leaves for the menus.
 #include "screen/openscr.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen primitives: frames in the four sets, drop shadows, the scroll at the window's
 // corner, and key codes.
 #include "screen/primitives.h"

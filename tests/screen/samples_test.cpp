@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview menu and the six previews, opened from the menu bar with scripted keys: their
 // screens, and the screen put back byte for byte after each.
 #include "screen/samples.h"
