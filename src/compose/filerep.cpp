@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "compose/frame_pieces.h"
 #include "core/fail.h"
 #include "core/strings.h"
 #include "core/styles.h"
@@ -302,48 +303,8 @@ int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink
 
 namespace {
 
+using namespace frame_pieces;
 constexpr const char* kTitle = kFrameTitle;
-constexpr int kTitleLen = text_len(kTitle);
-
-constexpr char kLight = '\xB0';   // light shade: the Windows scroll bars
-constexpr char kDark = '\xB2';    // dark shade: the scroll thumb
-constexpr char kBlock = '\xDB';   // full block: the horizontal scroll box
-
-// The pieces Computer Paper and Windows add to their line sets.
-constexpr const char* kPaperTop = "\xDA\xC4\xC2";                // "┌─┬"
-constexpr const char* kPaperTopEnd = "\xC2\xC4\xBF";             // "┬─┐"
-constexpr const char* kPaperSide = "\xB3o\xB3";                  // "│o│"
-constexpr const char* kPaperBottom = "\xC0\xC4\xC1";             // "└─┴"
-constexpr const char* kPaperBottomEnd = "\xC4\xC4\xC1\xC4\xD9";  // "──┴─┘"
-constexpr const char* kWinTop = "\xC9\xCD\xCD[\xFE]";            // "╔══[■]"
-constexpr const char* kWinTopEnd = "[\x12]\xCD\xCD\xBB";         // "[↕]══╗"
-constexpr const char* kWinBottom = "\xC8\xCD\xCD";               // "╚══"
-constexpr const char* kWinBottomEnd = "\xCD\xCD\xBC";            // "══╝"
-
-// The inner width of each frame: the body width the formatter fills.
-constexpr int kLinesInner = 71;    // styles 0 to 3, between the two sides
-constexpr int kPaperInner = 65;    // Computer Paper, between the sprocket strips
-constexpr int kWindowsInner = 70;  // Windows, between the side and the scroll bar
-
-// The width of each frame's edges, without the shadow beside it.
-constexpr int kLinesWidth = 1 + kLinesInner + 1;
-constexpr int kPaperWidth = text_len(kPaperSide) + kPaperInner + text_len(kPaperSide);
-constexpr int kWindowsWidth = 1 + kWindowsInner + 1;
-
-// The Windows scroll box stands this many light shades before the end of its track.
-constexpr int kScrollBoxFromEnd = 4;
-// The shadow row below a line frame or a window starts this far to the right.
-constexpr int kShadowIndent = 2;
-
-bool is_line_frame(FrameStyle style) {
-    return style != FrameStyle::ComputerPaper && style != FrameStyle::Windows;
-}
-
-int inner_width(FrameStyle style) {
-    if (style == FrameStyle::ComputerPaper) return kPaperInner;
-    if (style == FrameStyle::Windows) return kWindowsInner;
-    return kLinesInner;
-}
 
 // One output line under construction; long enough for any frame line or header sentence
 // and its line feed.
@@ -442,7 +403,7 @@ public:
         // A line one longer than the body width (empty quote string) pushes the right edge out.
         put_text(out, text, width_ + 1);
         if (r_.style == FrameStyle::ComputerPaper) put(out, kPaperSide);
-        else if (r_.style == FrameStyle::Windows) put_ch(out, rows == 10 ? kDark : kLight);
+        else if (r_.style == FrameStyle::Windows) put_ch(out, rows == kThumbCountdown ? kDark : kLight);
         else put_ch(out, r_.set.vertical);
         put_ch(out, r_.s1);  // a blank one too, unlike the closing line and bottom of a line frame
         emit(r_, out);

@@ -5,44 +5,14 @@
 
 #include <cstdint>
 
+#include "compose/frame_pieces.h"
 #include "compose/reflow.h"
 #include "core/strings.h"
 #include "core/version.h"
 
 namespace {
 
-// The frame pieces, as CP437 glyph bytes; the layout is that of the DOS readers' replies.
-constexpr uint8_t kLight = 0xB0;  // light shade: the Windows scroll bars
-constexpr uint8_t kDark = 0xB2;   // dark shade: the scroll thumb
-constexpr uint8_t kBlock = 0xDB;  // full block: the horizontal scroll box
-constexpr const char* kPaperTop = "\xDA\xC4\xC2";                // "┌─┬"
-constexpr const char* kPaperTopEnd = "\xC2\xC4\xBF";             // "┬─┐"
-constexpr const char* kPaperSide = "\xB3o\xB3";                  // "│o│"
-constexpr const char* kPaperBottom = "\xC0\xC4\xC1";             // "└─┴"
-constexpr const char* kPaperBottomEnd = "\xC4\xC4\xC1\xC4\xD9";  // "──┴─┘"
-constexpr const char* kWinTop = "\xC9\xCD\xCD[\xFE]";            // "╔══[■]"
-constexpr const char* kWinTopEnd = "[\x12]\xCD\xCD\xBB";         // "[↕]══╗"
-constexpr const char* kWinBottom = "\xC8\xCD\xCD";               // "╚══"
-constexpr const char* kWinBottomEnd = "\xCD\xCD\xBC";            // "══╝"
-
-constexpr int kLinesInner = 71;    // styles 0 to 3, between the two sides
-constexpr int kPaperInner = 65;    // Computer Paper, between the sprocket strips
-constexpr int kWindowsInner = 70;  // Windows, between the side and the scroll bar
-constexpr int kLinesWidth = 1 + kLinesInner + 1;
-constexpr int kPaperWidth = text_len(kPaperSide) + kPaperInner + text_len(kPaperSide);
-constexpr int kWindowsWidth = 1 + kWindowsInner + 1;
-constexpr int kTitleWidth = text_len(kFrameTitle);
-constexpr int kScrollBoxFromEnd = 4;
-constexpr int kShadowIndent = 2;
-constexpr int kThumbCountdown = 10;  // the thumb stands where the row countdown is 10
-
-int inner_width(FrameStyle style) {
-    if (style == FrameStyle::ComputerPaper) return kPaperInner;
-    if (style == FrameStyle::Windows) return kWindowsInner;
-    return kLinesInner;
-}
-
-bool is_line_frame(FrameStyle style) { return style != FrameStyle::ComputerPaper && style != FrameStyle::Windows; }
+using namespace frame_pieces;
 
 // One output line in cells: the widest holds a full body line and its frame and shadow.
 struct OutLine {
@@ -156,20 +126,20 @@ void write_bottom(const Frame& f) {
     if (f.style == FrameStyle::ComputerPaper) {
         put_glyphs(line, f, kPaperBottom);
         put_glyph(line, f, f.set.horizontal,
-                  kPaperWidth - text_len(kPaperBottom) - kTitleWidth - text_len(kPaperBottomEnd));
+                  kPaperWidth - text_len(kPaperBottom) - kTitleLen - text_len(kPaperBottomEnd));
         put_glyphs(line, f, kFrameTitle);
         put_glyphs(line, f, kPaperBottomEnd);
     } else if (f.style == FrameStyle::Windows) {
-        const int track = kWindowsWidth - text_len(kWinBottom) - kTitleWidth - text_len(kWinBottomEnd);
+        const int track = kWindowsWidth - text_len(kWinBottom) - kTitleLen - text_len(kWinBottomEnd);
         put_glyphs(line, f, kWinBottom);
-        put_glyph(line, f, static_cast<char>(kLight), track - 1 - kScrollBoxFromEnd);
-        put_glyph(line, f, static_cast<char>(kBlock));
-        put_glyph(line, f, static_cast<char>(kLight), kScrollBoxFromEnd);
+        put_glyph(line, f, kLight, track - 1 - kScrollBoxFromEnd);
+        put_glyph(line, f, kBlock);
+        put_glyph(line, f, kLight, kScrollBoxFromEnd);
         put_glyphs(line, f, kFrameTitle);
         put_glyphs(line, f, kWinBottomEnd);
     } else {
         put_glyph(line, f, f.set.bottom_left);
-        put_glyph(line, f, f.set.horizontal, kLinesInner - kTitleWidth - 1);
+        put_glyph(line, f, f.set.horizontal, kLinesInner - kTitleLen - 1);
         put_glyphs(line, f, kFrameTitle);
         put_glyph(line, f, f.set.horizontal);
         put_glyph(line, f, f.set.bottom_right);
