@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "e2e/run_binary.h"
+#include "e2e/tmux_session.h"
 
 using test::read_file;
 using test::TempDir;
@@ -46,39 +47,6 @@ void write_packet(const TempDir& tmp, const std::string& packet) {
     ASSERT_EQ(std::system(("tar czf '" + packet + "' -C '" + dir + "' CONTROL.DAT MESSAGES.DAT").c_str()), 0);
 }
 
-class MmSession {
-public:
-    explicit MmSession(const TempDir& tmp) : socket_("ktamro-mm-" + std::to_string(getpid())), tmp_(tmp) {}
-    ~MmSession() { sh("kill-server"); }
-    int sh(const std::string& args, std::string* out = nullptr) {
-        std::string cmd = "tmux -L " + socket_ + " " + args + " >'" + (tmp_ / "tmux.out") + "' 2>/dev/null";
-        int rc = std::system(cmd.c_str());
-        if (out) *out = read_file(tmp_ / "tmux.out");
-        return rc;
-    }
-    std::string screen() {
-        std::string out;
-        sh("capture-pane -p -t mm", &out);
-        seen_ += out;
-        return out;
-    }
-    // Waits until the screen shows text; false after ten seconds.
-    bool wait_for(const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    void keys(const std::string& names) { sh("send-keys -t mm " + names); }
-    // Everything the screen showed at the looks taken so far.
-    const std::string& seen() const { return seen_; }
-
-private:
-    std::string socket_;
-    const TempDir& tmp_;
-    std::string seen_;
-};
 
 // A MultiMail home of its own: .mmailrc, the packet, and KTAMRO.CFG only in ~/.config/ktamro.
 class MultiMailTmuxE2E : public ::testing::Test {
@@ -106,7 +74,7 @@ protected:
                                            quote_head + "\nUseTaglines: No\nAutoSaveReplies: Yes\n");
     }
 
-    void start(MmSession& mm, int rows = 24) {
+    void start(test::TmuxSession& mm, int rows = 24) {
         const std::string run = "cd '" + tmp.path() + "' && HOME='" + home + "' PATH='" + (tmp / "bin") +
                                 "':$PATH VISUAL='" + (tmp / "type.sh") + "' LANG=C.UTF-8 mm; sleep 30";
         ASSERT_EQ(mm.sh("new-session -d -s mm -x 80 -y " + std::to_string(rows) + " \"" + run + "\""), 0);
@@ -128,7 +96,7 @@ protected:
     }
 
     // Answers the letter and takes K-Tamro's default styles.
-    void reply_with_defaults(MmSession& mm) {
+    void reply_with_defaults(test::TmuxSession& mm) {
         mm.keys("Enter");
         ASSERT_TRUE(mm.wait_for("Garden club")) << mm.screen();
         mm.keys("Enter");
@@ -166,7 +134,7 @@ TEST_F(MultiMailTmuxE2E, AReplyIsFramedInCp437WithTheTypedLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         new_home(c.home, c.quote_head);
-        MmSession mm(tmp);
+        test::TmuxSession mm("mm", tmp);
         start(mm, c.rows);
         reply_with_defaults(mm);
         const std::string text = reply_text();
@@ -185,7 +153,7 @@ TEST_F(MultiMailTmuxE2E, AReplyIsFramedInCp437WithTheTypedLine) {
 
 TEST_F(MultiMailTmuxE2E, ANewLetterGoesToTheEditorAndIsSavedWithWhatItTyped) {
     new_home("new", "QuoteHead: -=> %f wrote to %t <=-");
-    MmSession mm(tmp);
+    test::TmuxSession mm("mm", tmp);
     start(mm);
     mm.keys("Down Down E");
     ASSERT_TRUE(mm.wait_for("To: All")) << mm.screen();

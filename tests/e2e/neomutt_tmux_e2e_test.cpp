@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "e2e/run_binary.h"
+#include "e2e/tmux_session.h"
 
 using test::read_file;
 using test::TempDir;
@@ -43,38 +44,6 @@ const char kInbox[] =
 
 const char kTyped[] = "The table is in the car, \xC2\xBD price.";
 
-class NeomuttSession {
-public:
-    explicit NeomuttSession(const TempDir& tmp) : socket_("ktamro-nm-" + std::to_string(getpid())), tmp_(tmp) {}
-    ~NeomuttSession() { sh("kill-server"); }
-    int sh(const std::string& args, std::string* out = nullptr) {
-        std::string cmd = "tmux -L " + socket_ + " " + args + " >'" + (tmp_ / "tmux.out") + "' 2>/dev/null";
-        int rc = std::system(cmd.c_str());
-        if (out) *out = read_file(tmp_ / "tmux.out");
-        return rc;
-    }
-    std::string screen() {
-        std::string out;
-        sh("capture-pane -p -t nm", &out);
-        seen_ += out;
-        return out;
-    }
-    // Waits until the screen shows text; false after ten seconds.
-    bool wait_for(const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    void keys(const std::string& names) { sh("send-keys -t nm " + names); }
-    const std::string& seen() const { return seen_; }
-
-private:
-    std::string socket_;
-    const TempDir& tmp_;
-    std::string seen_;
-};
 
 // A neomutt home of its own: the inbox, the settings, ktamro on PATH, the editor scripts.
 class NeomuttTmuxE2E : public ::testing::Test {
@@ -98,7 +67,7 @@ protected:
 
     // A new home (name below tmp) with the letter unread; the session started in it, with env
     // (VAR=value words) for the user's editor.
-    void start(NeomuttSession& nm, const std::string& name, const std::string& env) {
+    void start(test::TmuxSession& nm, const std::string& name, const std::string& env) {
         home = tmp / name;
         write_file(home + "/Mail/inbox", kInbox);
         write_file(home + "/.neomuttrc",
@@ -116,7 +85,7 @@ protected:
     }
 
     // Answers the letter and takes K-Tamro's default styles; true when the compose menu is up.
-    bool reply_with_defaults(NeomuttSession& nm) {
+    bool reply_with_defaults(test::TmuxSession& nm) {
         nm.keys("r");
         if (!nm.wait_for("[S]amples")) return false;
         nm.keys("D");
@@ -181,7 +150,7 @@ TEST_F(NeomuttTmuxE2E, AReplyIsFramedInUnicodeWithTheTypedLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove((tmp / "sent.eml").c_str());
-        NeomuttSession nm(tmp);
+        test::TmuxSession nm("nm", tmp);
         start(nm, c.home, c.env);
         ASSERT_TRUE(reply_with_defaults(nm)) << nm.screen();
         nm.keys("y");
@@ -207,7 +176,7 @@ TEST_F(NeomuttTmuxE2E, AReplyIsFramedInUnicodeWithTheTypedLine) {
 }
 
 TEST_F(NeomuttTmuxE2E, ANewLetterGoesToTheEditorWithNoScreen) {
-    NeomuttSession nm(tmp);
+    test::TmuxSession nm("nm", tmp);
     start(nm, "new", "VISUAL='../type.sh'");
     nm.keys("m");
     ASSERT_TRUE(nm.wait_for("To:")) << nm.screen();
@@ -223,7 +192,7 @@ TEST_F(NeomuttTmuxE2E, ANewLetterGoesToTheEditorWithNoScreen) {
 }
 
 TEST_F(NeomuttTmuxE2E, AnUntouchedReplyIsAbortedUnmodified) {
-    NeomuttSession nm(tmp);
+    test::TmuxSession nm("nm", tmp);
     start(nm, "untouched", "VISUAL='../keep.sh'");
     nm.keys("r");
     ASSERT_TRUE(nm.wait_for("[S]amples")) << nm.screen();

@@ -7,41 +7,12 @@
 #include <thread>
 
 #include "e2e/run_binary.h"
+#include "e2e/tmux_session.h"
 
 using test::read_file;
 using test::TempDir;
 
 namespace {
-
-class Tmux {
-public:
-    Tmux() : socket_("ktamro-test-" + std::to_string(getpid())) {}
-    ~Tmux() { sh("kill-server"); }
-    int sh(const std::string& args, std::string* out = nullptr) {
-        TempDir tmp;
-        std::string cmd = "tmux -L " + socket_ + " " + args + " >'" + (tmp / "out") + "' 2>/dev/null";
-        int rc = std::system(cmd.c_str());
-        if (out) *out = read_file(tmp / "out");
-        return rc;
-    }
-    std::string capture(bool colours) {
-        std::string out;
-        sh(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t kt", &out);
-        return out;
-    }
-    // Waits until the plain screen shows text; false after a few seconds.
-    bool wait_for(const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
-            if (capture(false).find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    void keys(const std::string& names) { sh("send-keys -t kt " + names); }
-
-private:
-    std::string socket_;
-};
 
 std::vector<std::string> rows_of(const std::string& text) {
     std::vector<std::string> rows;
@@ -61,13 +32,13 @@ TEST(TmuxE2E, OpeningScreenMenusAndReplyInARealTerminal) {
     if (std::system("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
     TempDir tmp;
     test::copy_example("default", tmp.path());
-    Tmux tmux;
+    test::TmuxSession tmux("kt", tmp);
     std::string run = "cd '" + (tmp / "WORK") + "' && TERM=xterm-256color '" + KTAMRO_BINARY +
                       "' MESSAGE.TXT REPLY.TXT; echo $? > '" + (tmp / "rc") + "'; sleep 10";
     ASSERT_EQ(tmux.sh("new-session -d -s kt -x 80 -y 25 \"" + run + "\""), 0);
-    ASSERT_TRUE(tmux.wait_for("[S]amples")) << tmux.capture(false);
+    ASSERT_TRUE(tmux.wait_for("[S]amples")) << tmux.screen();
 
-    auto rows = rows_of(tmux.capture(false));
+    auto rows = rows_of(tmux.screen());
     ASSERT_GE(rows.size(), 24u);
     EXPECT_EQ(rows[0].substr(0, 3), "\xE2\x95\x92");  // the outer frame's corner on row 1
     EXPECT_NE(rows[1].find("K-Tamro v2.2 - Beta Copy"), std::string::npos);
@@ -75,7 +46,7 @@ TEST(TmuxE2E, OpeningScreenMenusAndReplyInARealTerminal) {
     EXPECT_TRUE(rows.size() < 25 || rows[24].find_first_not_of(' ') == std::string::npos);
     EXPECT_NE(rows[20].find("[Q]uote Menu     Use [D]efaults     [S]amples     [E]xit"), std::string::npos);
 
-    auto colour_rows = rows_of(tmux.capture(true));
+    auto colour_rows = rows_of(tmux.screen(true));
     EXPECT_EQ(colour_rows[0].rfind("\x1b[95m", 0), 0u) << "outer frame in light magenta";
     size_t title = colour_rows[1].find("\x1b[34mK-Tamro");
     EXPECT_NE(title, std::string::npos) << "title in blue";
@@ -106,21 +77,21 @@ TEST(TmuxE2E, EightyByTwentyFourRunsEveryScreenAndWritesTheSameReply) {
         SCOPED_TRACE(std::to_string(rows) + " rows");
         TempDir tmp;
         test::copy_example("default", tmp.path());
-        Tmux tmux;
+        test::TmuxSession tmux("kt", tmp);
         std::string run = "cd '" + (tmp / "WORK") + "' && TERM=xterm-256color '" + KTAMRO_BINARY +
                           "' MESSAGE.TXT REPLY.TXT; echo $? > '" + (tmp / "rc") + "'; sleep 10";
         ASSERT_EQ(tmux.sh("new-session -d -s kt -x 80 -y " + std::to_string(rows) + " \"" + run + "\""), 0);
-        ASSERT_TRUE(tmux.wait_for("[S]amples")) << tmux.capture(false);
+        ASSERT_TRUE(tmux.wait_for("[S]amples")) << tmux.screen();
         // Compared as text: curses may clear a run of blanks in another foreground, which no
         // one can see; the cells themselves are compared byte for byte by the screen tests.
-        const std::string backdrop = tmux.capture(false);
-        EXPECT_EQ(rows_of(tmux.capture(false)).size(), static_cast<size_t>(rows));
+        const std::string backdrop = tmux.screen();
+        EXPECT_EQ(rows_of(tmux.screen()).size(), static_cast<size_t>(rows));
 
         tmux.keys("S");
         ASSERT_TRUE(tmux.wait_for("Quoting Samples Menu"));
         for (int sample = 1; sample <= 6; ++sample) {
             tmux.keys("Enter");
-            ASSERT_TRUE(tmux.wait_for("This is Sample #" + std::to_string(sample))) << tmux.capture(false);
+            ASSERT_TRUE(tmux.wait_for("This is Sample #" + std::to_string(sample))) << tmux.screen();
             tmux.keys("x");
             ASSERT_TRUE(tmux.wait_for("[ Esc Exits ]"));
             tmux.keys("Down");
@@ -128,10 +99,10 @@ TEST(TmuxE2E, EightyByTwentyFourRunsEveryScreenAndWritesTheSameReply) {
         tmux.keys("Escape");
         bool restored = false;
         for (int i = 0; i < 100 && !restored; ++i) {
-            restored = tmux.capture(false) == backdrop;
+            restored = tmux.screen() == backdrop;
             if (!restored) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        EXPECT_TRUE(restored) << tmux.capture(false);
+        EXPECT_TRUE(restored) << tmux.screen();
 
         tmux.keys("Q");
         ASSERT_TRUE(tmux.wait_for("Quoting Menu"));

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// A tmux server of the test's own with one session, driven and read as a user would.
+#pragma once
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "test_support.h"
+
+namespace test {
+
+class TmuxSession {
+public:
+    // name: the session's name (its socket is the test process's own); tmux's output goes to a
+    // file in dir, which must outlive the session.
+    TmuxSession(const std::string& name, const TempDir& dir)
+        : name_(name), socket_("ktamro-" + name + "-" + std::to_string(getpid())), dir_(dir) {}
+    ~TmuxSession() { sh("kill-server"); }
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    // Runs one tmux command on the test's server; its output into out. Returns the status.
+    int sh(const std::string& args, std::string* out = nullptr) {
+        std::string cmd = "tmux -L " + socket_ + " " + args + " >'" + (dir_ / "tmux.out") + "' 2>/dev/null";
+        int rc = std::system(cmd.c_str());
+        if (out) *out = read_file(dir_ / "tmux.out");
+        return rc;
+    }
+    // The pane as text, with its colours' escape sequences when asked; every look is kept.
+    std::string screen(bool colours = false) {
+        std::string out;
+        sh(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t " + name_, &out);
+        seen_ += out;
+        return out;
+    }
+    // Waits until the plain screen shows text; false after ten seconds.
+    bool wait_for(const std::string& text) {
+        for (int i = 0; i < 200; ++i) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void keys(const std::string& names) { sh("send-keys -t " + name_ + " " + names); }
+    // Everything the screen showed at the looks taken so far.
+    const std::string& seen() const { return seen_; }
+
+private:
+    std::string name_;
+    std::string socket_;
+    const TempDir& dir_;
+    std::string seen_;
+};
+
+}  // namespace test
