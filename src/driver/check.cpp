@@ -4,9 +4,12 @@
 // the editor do not run, so nothing is written.
 #include "driver/check.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "driver/dispatch.h"
 #include "driver/email_run.h"
@@ -20,6 +23,19 @@
 #include "platform/run_end.h"
 
 namespace {
+
+// printf to standard output with the control characters of what it prints escaped: the values
+// come from KTAMRO.CFG and the readers' files, and must not steer the terminal.
+__attribute__((format(printf, 1, 2))) void say(const char* fmt, ...) {
+    char text[2048];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    if (n < 0) return;
+    const std::string safe = escape_controls(std::string_view(text, std::min<size_t>(static_cast<size_t>(n), sizeof text - 1)));
+    std::fwrite(safe.data(), 1, safe.size(), stdout);
+}
 
 // The reports a stage left, without the note of the key wait that could not happen.
 std::string reasons() {
@@ -36,7 +52,7 @@ void print_indented(const std::string& text) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::printf("    %s\n", text.substr(start, end - start).c_str());
+        say("    %s\n", text.substr(start, end - start).c_str());
         start = end + 1;
     }
 }
@@ -44,14 +60,14 @@ void print_indented(const std::string& text) {
 void print_file(const char* role, const char* dos_path) {
     DosFileInfo info = dos_file_info(dos_path);
     if (!*dos_path) {
-        std::printf("  %-22s (none)\n", role);
+        say("  %-22s (none)\n", role);
         return;
     }
     if (!info.mapped) {
-        std::printf("  %-22s %s  (on no mapped drive)\n", role, dos_path);
+        say("  %-22s %s  (on no mapped drive)\n", role, dos_path);
         return;
     }
-    std::printf("  %-22s %s\n  %-22s host %s: %s%s%s\n", role, dos_path, "", info.host.c_str(),
+    say("  %-22s %s\n  %-22s host %s: %s%s%s\n", role, dos_path, "", info.host.c_str(),
                 info.exists ? "exists" : "missing", info.exists ? (info.readable ? ", readable" : ", NOT readable") : "",
                 info.writable ? ", writable" : ", NOT writable");
 }
@@ -63,7 +79,7 @@ bool reads_reader_config(const char* adapter) {
 }
 
 void after_adapter(const char* adapter, void*) {
-    std::printf("Reader %s:\n", adapter);
+    say("Reader %s:\n", adapter);
     if (reads_reader_config(adapter)) print_file("reader configuration", kt.mrconfig);
     print_file("message file (read)", kt.work_temp);
     print_file("reply file (written)", kt.work_path);
@@ -72,7 +88,7 @@ void after_adapter(const char* adapter, void*) {
 void print_values(const char* qconfig) {
     DosFileInfo cfg = dos_file_info(qconfig);
     // The user's own file is named by its host path already.
-    std::printf("KTAMRO.CFG read: %s\n  host %s\n", qconfig, qconfig[0] == '/' ? qconfig : cfg.host.c_str());
+    say("KTAMRO.CFG read: %s\n  host %s\n", qconfig, qconfig[0] == '/' ? qconfig : cfg.host.c_str());
     const struct {
         const char* key;
         const char* value;
@@ -82,7 +98,7 @@ void print_values(const char* qconfig) {
         {"[CONFIGURATION FILE]", kt.config_file},     {"[MAIL TAGLINES]", kt.Taglines},
         {"[QUOTE STRING]", kt.qstring},
     };
-    for (const auto& v : values) std::printf("  %-22s \"%s\"\n", v.key, v.value);
+    for (const auto& v : values) say("  %-22s \"%s\"\n", v.key, v.value);
 }
 
 void print_selection() {
@@ -91,25 +107,25 @@ void print_selection() {
         const char* name = kReaders[i].name;
         if (std::strstr(kt.mailreaders_name, name)) picked += picked.empty() ? name : std::string(", ") + name;
     }
-    std::printf("Readers selected by \"%s\": %s\n", kt.mailreaders_name,
+    say("Readers selected by \"%s\": %s\n", kt.mailreaders_name,
                 picked.empty() ? "none, so the default reader (message file from the command line)" : picked.c_str());
 }
 
 // The command line the editor step runs, or why it cannot start one.
 void print_command(const char* which, const char* cmdline) {
     DosCommand cmd = dos_command(cmdline);
-    if (cmd.line.empty()) std::printf("Editor: %s, cannot start: %s\n", which, cmd.error.c_str());
-    else std::printf("Editor: %s, run as: %s\n", which, cmd.line.c_str());
+    if (cmd.line.empty()) say("Editor: %s, cannot start: %s\n", which, cmd.error.c_str());
+    else say("Editor: %s, run as: %s\n", which, cmd.line.c_str());
 }
 
 void print_editor(int argc, char** argv) {
     EditorChoice editor = choose_editor(argc, argv);
     switch (editor.kind) {
-    case EditorChoice::Kind::None: std::printf("Editor: none is started (fewer than four arguments)\n"); break;
+    case EditorChoice::Kind::None: say("Editor: none is started (fewer than four arguments)\n"); break;
     case EditorChoice::Kind::KtEdit: print_command("ktedit.bat", editor.command); break;
     case EditorChoice::Kind::MailEditor: print_command("[MAIL EDITOR]", editor.command); break;
     case EditorChoice::Kind::NotFound:
-        std::printf("Editor: none; the run shows \"Error locating Mail Editor\"\n");
+        say("Editor: none; the run shows \"Error locating Mail Editor\"\n");
         break;
     }
 }
@@ -124,15 +140,15 @@ int run_check(int argc, char** argv) {
     char qconfig[80] = {};
     bool ok = true;
     std::string cwd;
-    std::printf("Current directory: %s\n", dos_current_dir(cwd) ? cwd.c_str() : "(on no DOS drive)");
+    say("Current directory: %s\n", dos_current_dir(cwd) ? cwd.c_str() : "(on no DOS drive)");
     try {
         start_up(argc, argv, curr_path, qconfig);
         if (kt.cmdfile[0] && std::strstr(kt.cmdfile, "/ccmail"))
-            std::printf("KTAMRO.CFG: not read (the /ccmail switch)\n");
+            say("KTAMRO.CFG: not read (the /ccmail switch)\n");
         else
             print_values(qconfig);
     } catch (const RunEnd&) {
-        std::printf("KTAMRO.CFG: a run stops here:\n");
+        say("KTAMRO.CFG: a run stops here:\n");
         print_indented(reasons());
         ok = false;
     }
@@ -143,13 +159,13 @@ int run_check(int argc, char** argv) {
         try {
             run_adapters(curr_path, argc, argv, after_adapter, nullptr);
         } catch (const RunEnd&) {
-            std::printf("A run stops in the reader with:\n");
+            say("A run stops in the reader with:\n");
             print_indented(reasons());
             ok = false;
         }
     }
     if (ok && !hand_off) print_editor(argc, argv);
-    std::printf("%s\n", ok ? "Result: a run would find its files." : "Result: a run would fail.");
+    say("%s\n", ok ? "Result: a run would find its files." : "Result: a run would fail.");
     set_display(nullptr);
     return ok ? 0 : 1;
 }

@@ -87,3 +87,15 @@ TEST(CheckE2E, CheckAndRunAgreeOnTheReplyFileAndTheEditor) {
         EXPECT_NE(from_check, "");
     }
 }
+
+// What --check prints comes from KTAMRO.CFG and the readers' files: a control character there
+// is shown escaped, never sent to the terminal.
+TEST(CheckE2E, ValuesAreShownWithTheirControlCharactersEscaped) {
+    TempDir tmp;
+    test::copy_example("slmr", tmp.path());
+    test::prepend_key(tmp / "KTAMRO.CFG", "[MAIL EDITOR]", "X\x1b]52;c;QQ\a");
+    auto r = run_ktamro(tmp / "SLMR", {"--check"}, "", {{"KTAMRO_DRIVE_C", tmp.path()}});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("[MAIL EDITOR]          \"X\\x1b]52;C;QQ\\x07\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
