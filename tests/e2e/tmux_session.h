@@ -13,10 +13,12 @@ namespace test {
 
 class TmuxSession {
 public:
-    // name: the session's name (its socket is the test process's own); tmux's output goes to a
-    // file in dir, which must outlive the session.
+    // name: the session's name. Each session has a server of its own: a server that is still
+    // shutting down after the last session's kill-server would refuse a new session. tmux's
+    // output goes to a file in dir, which must outlive the session.
     TmuxSession(const std::string& name, const TempDir& dir)
-        : name_(name), socket_("ktamro-" + name + "-" + std::to_string(getpid())), dir_(dir) {}
+        : name_(name), socket_("ktamro-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(next_id()++)),
+          dir_(dir) {}
     ~TmuxSession() { sh("kill-server"); }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -48,6 +50,10 @@ public:
     const std::string& seen() const { return seen_; }
 
 private:
+    static int& next_id() {
+        static int id = 0;
+        return id;
+    }
     std::string name_;
     std::string socket_;
     const TempDir& dir_;
