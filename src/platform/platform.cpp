@@ -25,6 +25,7 @@ void platform_start() {
         set_display(run_display.get());
         return;
     }
+    catch_ending_signals();
     TerminalProblem problem = TerminalProblem::None;
     run_display = make_terminal_display(problem);
     if (!run_display) {

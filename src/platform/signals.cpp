@@ -41,9 +41,11 @@ constexpr int kEndingSignals[] = {
 
 // What the program started with, for its children: the mask and which signals were ignored.
 constexpr int kMaxSignal = 65;  // Linux numbers its signals 1 to 64
+bool touched[kMaxSignal] = {};  // the program set the signal's action at least once
 bool ignored_at_start[kMaxSignal] = {};
 sigset_t start_mask;
 bool start_saved = false;
+bool ending_caught = false;
 
 bool stops_run(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
 
@@ -55,10 +57,10 @@ extern "C" void on_signal(int sig) {
 // Only wakes the wait for a child.
 extern "C" void on_child(int) {}
 
-// Calls f with every signal the handler catches.
+// Calls f with every signal whose default action ends the process and that only the terminal's
+// sake makes the program catch.
 template <typename F>
-void for_each_caught(F&& f) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) f(sig);
+void for_each_ending(F&& f) {
     for (int sig : kEndingSignals) f(sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) f(sig);
 }
@@ -71,16 +73,17 @@ void set_action(int sig, void (*handler)(int)) {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns so the wait can end the run
     if (sigaction(sig, &sa, &old) != 0) return;
-    if (!start_saved && old.sa_handler == SIG_IGN) ignored_at_start[sig] = true;
+    if (!touched[sig]) ignored_at_start[sig] = old.sa_handler == SIG_IGN;
+    touched[sig] = true;
     if (ignored_at_start[sig]) sigaction(sig, &old, nullptr);
 }
 
 // In a new child: the dispositions and the mask the program started with (outer_mask when
-// the handlers were never installed).
+// the handlers were never installed). Signals the program never touched are as inherited.
 void restore_start_state(const sigset_t& outer_mask) {
-    auto reset = [](int sig) { std::signal(sig, ignored_at_start[sig] ? SIG_IGN : SIG_DFL); };
-    for_each_caught(reset);
-    for (int sig : {SIGPIPE, SIGXFSZ, SIGCHLD}) reset(sig);
+    for (int sig = 1; sig < kMaxSignal; ++sig)
+        if (touched[sig]) std::signal(sig, ignored_at_start[sig] ? SIG_IGN : SIG_DFL);
+    std::signal(SIGCHLD, SIG_DFL);
     sigprocmask(SIG_SETMASK, start_saved ? &start_mask : &outer_mask, nullptr);
 }
 
@@ -107,11 +110,17 @@ int wait_passing_on(pid_t pid, const sigset_t& outer_mask) {
 
 void install_signal_handlers() {
     if (!start_saved) sigprocmask(SIG_SETMASK, nullptr, &start_mask);
-    for_each_caught([](int sig) { set_action(sig, on_signal); });
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) set_action(sig, on_signal);
     // A write past a file size limit must fail with an error the writer reports, not kill the run.
     set_action(SIGXFSZ, SIG_IGN);
     set_action(SIGPIPE, SIG_IGN);
     start_saved = true;
+}
+
+void catch_ending_signals() {
+    if (ending_caught) return;
+    for_each_ending([](int sig) { set_action(sig, on_signal); });
+    ending_caught = true;
 }
 
 int pending_signal() { return ending ? ending : caught; }

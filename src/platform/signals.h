@@ -3,12 +3,15 @@
 // run), after which main puts the terminal back before the process ends.
 #pragma once
 
-// Catches SIGINT, SIGTERM and SIGHUP, and every other signal whose default action ends the
-// process (SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU, the real-time signals...), without restarting
-// interrupted reads. The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) are the terminal's;
-// SIGPIPE and SIGXFSZ are ignored, so a failed write is reported. A signal that was ignored
-// when the program started stays ignored.
+// Catches SIGINT, SIGTERM and SIGHUP without restarting interrupted reads; SIGPIPE and SIGXFSZ
+// are ignored, so a failed write is reported. A signal that was ignored when the program
+// started stays ignored.
 void install_signal_handlers();
+// Also catches every other signal whose default action ends the process (SIGQUIT, SIGUSR1,
+// SIGALRM, SIGXCPU, the real-time signals...), so that a terminal in use is put back before the
+// process ends by one. The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) are the terminal's.
+// A run without a screen leaves these at their defaults: nothing of its would need putting back.
+void catch_ending_signals();
 // The signal number caught and not yet acted on, or 0.
 int pending_signal();
 // Records an interrupt as if SIGINT had been caught: Ctrl-C typed on a terminal in raw mode.

@@ -174,6 +174,34 @@ TEST_F(SafetyE2E, SignalsWhileTheEditorRunsEndTheRunWithStatusZero) {
     }
 }
 
+// The editor starts with the signal dispositions the program started with: one ignored then
+// (nohup, a background job) is ignored for it too, whether or not the run caught it meanwhile.
+TEST_F(SafetyE2E, TheEditorInheritsTheSignalsIgnoredAtStart) {
+    add_program(tmp / "bin/sigs", "#!/bin/sh\nsed -n 's/^SigIgn:\\t*//p' /proc/$$/status > IGNORED\n");
+    set_editor("sigs");
+    std::remove((work() + "/IGNORED").c_str());
+    test::Started run = test::start_ktamro(work(), kWithEditor, "D", env(), [] {
+        for (int sig : {SIGHUP, SIGUSR1, SIGRTMIN}) std::signal(sig, SIG_IGN);
+    });
+    auto r = test::finish_ktamro(run);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const unsigned long long ignored = std::stoull(read_file(work() + "/IGNORED"), nullptr, 16);
+    struct Case {
+        const char* name;
+        int sig;
+        bool ignored;
+    };
+    const Case cases[] = {
+        {"SIGHUP, caught by the run", SIGHUP, true},  {"SIGUSR1", SIGUSR1, true},
+        {"SIGRTMIN", SIGRTMIN, true},                 {"SIGTERM, caught by the run", SIGTERM, false},
+        {"SIGUSR2", SIGUSR2, false},                  {"SIGPIPE, ignored by the run", SIGPIPE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ((ignored >> (c.sig - 1)) & 1, c.ignored ? 1u : 0u);
+    }
+}
+
 // A SIGTERM at a random moment: status 1 exactly when the old reply is still in place.
 TEST_F(SafetyE2E, SigtermAtRandomMomentsTellsWhetherTheReplyWasWritten) {
     // Runs of the usual length, to spread the signals over a whole run.
