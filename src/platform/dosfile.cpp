@@ -33,6 +33,7 @@ struct DosFile {
     bool anonymous = false;  // writing: O_TMPFILE, the text has no name until the close
     bool replacing = false;  // writing: the target exists, so the text is synced before the rename
     bool error = false;
+    mode_t mode = 0;      // writing a replacement: the permissions of the file it replaces
     bool at_end = false;  // a Ctrl-Z or the end of the file was met
     std::string target;   // writing: the file to replace
     std::string temp;     // writing: a name the text has that goes unless the write is committed
@@ -46,20 +47,22 @@ struct DosFile {
 
 namespace {
 
-bool flush_out(DosFile* f) {
-    size_t done = 0;
-    while (done < f->wlen) {
-        ssize_t n = ::write(f->fd, f->wbuf + done, f->wlen - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            f->error = true;
-            f->wlen = 0;
-            return false;
-        }
-        done += static_cast<size_t>(n);
+bool write_all(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
     }
-    f->wlen = 0;
     return true;
+}
+
+bool flush_out(DosFile* f) {
+    bool ok = write_all(f->fd, f->wbuf, f->wlen);
+    if (!ok) f->error = true;
+    f->wlen = 0;
+    return ok;
 }
 
 bool put_bytes(DosFile* f, const char* s, size_t n) {
@@ -101,22 +104,24 @@ bool may_write(const std::string& host, const struct stat& st) {
     return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// Opens first and looks at what was opened: one path walk instead of two. O_NONBLOCK keeps a
+// FIFO from blocking the open before it is turned away; for a regular file it changes nothing.
 DosFilePtr open_for_reading(const std::string& host, bool update) {
-    struct stat st;
-    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    if (update && !may_write(host, st)) return nullptr;
     DosFilePtr f(new DosFile);
-    f->fd = ::open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    f->fd = ::open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (f->fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(f->fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    if (update && !may_write(host, st)) return nullptr;
     return f;
 }
 
 // A file in dir with no name, so that nothing is left behind whatever ends the process; -1
-// where the file system has no O_TMPFILE, or where there is no /proc to name it through.
+// where the file system has no O_TMPFILE. Readable too, for the copy to a named temporary
+// where it cannot be linked in (see to_named_temporary).
 int open_anonymous(const std::string& dir, mode_t mode) {
 #ifdef O_TMPFILE
-    if (::access("/proc/self/fd", X_OK) != 0) return -1;
-    return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
 #else
     (void)dir;
     (void)mode;
@@ -153,36 +158,47 @@ void remove_stale_temporaries(const std::string& dir) {
     ::closedir(d);
 }
 
+// The permissions of a new file: what the umask leaves of rw-rw-rw-.
+mode_t new_file_mode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A named temporary beside the target for f's text, made with the target's permissions
+// (a new file's from the umask).
+bool open_named_temporary(DosFile* f) {
+    std::string temp = temp_stem(f->target) + "XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::fchmod(fd, f->replacing ? f->mode : new_file_mode());
+    f->fd = fd;
+    f->temp = temp;
+    return true;
+}
+
 DosFilePtr open_for_writing(std::string host) {
     char real[PATH_MAX];
     struct stat st;
     DosFilePtr f(new DosFile);
-    mode_t mode;
     if (::lstat(host.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode) && ::realpath(host.c_str(), real)) {
             host = real;
             if (::stat(host.c_str(), &st) != 0) return nullptr;
         }
         if (!S_ISREG(st.st_mode) || !may_write(host, st)) return nullptr;
-        mode = st.st_mode & 07777;
+        f->mode = st.st_mode & 07777;
         f->replacing = true;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
     }
     f->writing = true;
     f->target = host;
-    remove_stale_temporaries(dir_of(host));
-    f->fd = open_anonymous(dir_of(host), mode);
+    // Only a replacement can leave a named temporary (see commit), so only one cleans up.
+    if (f->replacing) remove_stale_temporaries(dir_of(host));
+    // A new file takes its permissions from the umask at the open; a replacement the old one's.
+    f->fd = open_anonymous(dir_of(host), f->replacing ? f->mode : 0666);
     f->anonymous = f->fd >= 0;
-    if (!f->anonymous) {
-        std::string temp = temp_stem(host) + "XXXXXX";
-        f->fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (f->fd < 0) return nullptr;
-        f->temp = temp;
-    }
-    ::fchmod(f->fd, mode);
+    if (!f->anonymous) return open_named_temporary(f.get()) ? std::move(f) : nullptr;
+    if (f->replacing) ::fchmod(f->fd, f->mode);
     return f;
 }
 
@@ -194,6 +210,30 @@ bool link_anonymous(const DosFile* f, const std::string& name) {
     char proc[32];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", f->fd);
     return ::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Without /proc nor the right to link a descriptor the anonymous text cannot get a name: it is
+// copied to a named temporary, which then takes the anonymous file's place.
+bool to_named_temporary(DosFile* f) {
+    const int anonymous = f->fd;
+    if (!open_named_temporary(f)) {
+        f->fd = anonymous;
+        return false;
+    }
+    f->anonymous = false;
+    bool ok = true;
+    for (off_t at = 0; ok;) {
+        ssize_t n = ::pread(anonymous, f->rbuf, sizeof f->rbuf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = write_all(f->fd, f->rbuf, static_cast<size_t>(n));
+        at += n;
+    }
+    ::close(anonymous);
+    return ok;
 }
 
 // Names the anonymous file .ktamro-<pid>-<n> beside its target, for the rename over it.
@@ -231,12 +271,14 @@ bool commit(DosFile* f) {
             f->temp.clear();
             return true;
         }
-        if (errno != EEXIST) return false;
-        f->replacing = true;
+        if (errno == EEXIST) f->replacing = true;
+        else if (errno != ENOENT || !to_named_temporary(f)) return false;
     }
     // An existing reply may hold the very text being answered: the new one is on disk first.
     if (f->replacing && ::fsync(f->fd) != 0) return false;
-    if (f->anonymous && !link_hidden(f)) return false;
+    if (f->anonymous && !link_hidden(f) &&
+        (errno != ENOENT || !to_named_temporary(f) || (f->replacing && ::fsync(f->fd) != 0)))
+        return false;
     if (!close_fd(f) || ::rename(f->temp.c_str(), f->target.c_str()) != 0) return false;
     f->temp.clear();
     return true;

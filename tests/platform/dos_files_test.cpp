@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <grp.h>
 #include <memory>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -312,8 +315,9 @@ TEST_F(DosFileTest, WhileAReplyIsWrittenItsTextHasNoNameBesideTheTarget) {
     }
 }
 
-// A kill -9 between naming the text and the rename leaves .ktamro-<pid>-<n>; the next write
-// beside it removes what a gone process left, and nothing else.
+// A kill -9 between naming the text and the rename leaves .ktamro-<pid>-<n>; the next
+// replacement beside it removes what a gone process left, and nothing else. A new file, which
+// has no such moment, leaves them to that replacement.
 TEST_F(DosFileTest, AWriteRemovesTheTemporariesOfGoneProcesses) {
     const std::string gone = std::to_string(gone_pid());
     struct Case {
@@ -333,9 +337,60 @@ TEST_F(DosFileTest, AWriteRemovesTheTemporariesOfGoneProcesses) {
     DosFilePtr f = dos_fopen((tmp / "r.txt").c_str(), "w");
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(dos_fclose(std::move(f)));
+    for (const Case& c : cases) EXPECT_TRUE(test::file_exists(tmp / c.name)) << c.name << " went with a new file";
+    f = dos_fopen((tmp / "r.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(dos_fclose(std::move(f)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(test::file_exists(tmp / c.name), !c.removed);
     }
     EXPECT_TRUE(test::file_exists(tmp / (".ktamro-" + gone + "-dir"))) << "a directory is not the writer's";
+}
+
+// Without /proc an ordinary user names the unnamed text through its descriptor where the
+// kernel allows that (Linux 6.10 and later), else through a copy to a named temporary: either
+// way the reply is written with the right permissions and nothing else is left. Root makes
+// such a process: a mount namespace with an empty /proc, then the user nobody.
+TEST_F(DosFileTest, WithoutProcAReplyIsWrittenAllTheSame) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
+    if (!test::anonymous_files_in(tmp.path())) GTEST_SKIP() << "no O_TMPFILE on this file system";
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(chown(tmp.path().c_str(), kNobody, kNobody), 0);
+    write_file(tmp / "old.txt", "old");
+    ASSERT_EQ(chown((tmp / "old.txt").c_str(), kNobody, kNobody), 0);
+    chmod((tmp / "old.txt").c_str(), 0604);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            _exit(125);
+        umask(027);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(125);
+        for (const char* name : {"new.txt", "old.txt"}) {
+            DosFilePtr f = dos_fopen((tmp / name).c_str(), "w");
+            if (!f || !dos_fputs("new\n", *f) || !dos_fclose(std::move(f))) _exit(1);
+        }
+        _exit(0);
+    }
+    int ws = 0;
+    ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+    ASSERT_TRUE(WIFEXITED(ws));
+    if (WEXITSTATUS(ws) == 125) GTEST_SKIP() << "no mount namespace here";
+    ASSERT_EQ(WEXITSTATUS(ws), 0);
+    struct Case {
+        const char* name;
+        mode_t mode;
+    } cases[] = {
+        {"new.txt", 0640},  // from the umask
+        {"old.txt", 0604},  // the old file's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read_file(tmp / c.name), "new\r\n");
+        struct stat st;
+        ASSERT_EQ(stat((tmp / c.name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode);
+    }
+    EXPECT_EQ(test::dir_entries(tmp.path()), (std::vector<std::string>{"new.txt", "old.txt"}));
 }
