@@ -18,6 +18,11 @@
 #include "platform/dospath.h"
 
 struct DosFile {
+    // From a few slots kept in the program image, so that opening a file grows no heap (and
+    // gives none back): a run keeps at most two files open at once.
+    static void* operator new(size_t size);
+    static void operator delete(void* p) noexcept;
+
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
@@ -39,11 +44,37 @@ struct DosFile {
     std::string temp;     // writing: a name the text has that goes unless the write is committed
     // A whole ordinary reply in one write call: the calls, not the copying, are what a
     // reply of many short lines costs.
-    char wbuf[65536];
+    char wbuf[32768];
     size_t wlen = 0;
     char rbuf[16384];  // a whole message file in one read
     size_t rpos = 0, rlen = 0;
 };
+
+namespace {
+
+constexpr int kFileSlots = 3;
+alignas(DosFile) unsigned char file_slots[kFileSlots][sizeof(DosFile)];
+bool slot_used[kFileSlots] = {};
+
+}  // namespace
+
+void* DosFile::operator new(size_t size) {
+    for (int i = 0; i < kFileSlots; ++i)
+        if (!slot_used[i]) {
+            slot_used[i] = true;
+            return file_slots[i];
+        }
+    return ::operator new(size);
+}
+
+void DosFile::operator delete(void* p) noexcept {
+    for (int i = 0; i < kFileSlots; ++i)
+        if (p == file_slots[i]) {
+            slot_used[i] = false;
+            return;
+        }
+    ::operator delete(p);
+}
 
 namespace {
 
