@@ -133,7 +133,7 @@ private:
     ScriptDisplay display_;
 };
 
-// Whether the reply writer's fsync really syncs (the benchmark binary wraps fsync).
+// Whether the reply writer's sync really syncs (the benchmark binary wraps fdatasync).
 void set_fsync_enabled(bool on);
 
 }  // namespace bench

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The file work of a headless run and nothing else, for bench/compare's floor: reads the
 // message file and writes its bytes as the reply file the way the platform writes a reply. A
-// new reply goes to an unnamed file in the reply's folder that is then linked in; an existing
-// one is replaced by a temporary that is synced and renamed over it.
+// new reply goes to an unnamed file in the reply's folder that is then linked in; for an
+// existing one that file is synced, named beside it and renamed over it. (The descriptor is
+// linked directly, as root or on Linux 6.10 and later may.)
 //
 // Usage: io_floor MESSAGE REPLY
 #include <cerrno>
@@ -33,19 +34,19 @@ std::string dir_of(const std::string& path) {
 
 // A new file: written without a name, then linked in under its name.
 bool write_new(const std::string& reply, const char* text, size_t n) {
-    int fd = ::open(dir_of(reply).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    int fd = ::open(dir_of(reply).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    std::string self = "/proc/self/fd/" + std::to_string(fd);
-    bool ok = write_all(fd, text, n) && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, reply.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    bool ok = write_all(fd, text, n) && ::linkat(fd, "", AT_FDCWD, reply.c_str(), AT_EMPTY_PATH) == 0;
     return ::close(fd) == 0 && ok;
 }
 
-// An existing file: a synced temporary renamed over it.
+// An existing file: an unnamed file synced, named beside it and renamed over it.
 bool replace(const std::string& reply, const char* text, size_t n) {
-    std::string temp = dir_of(reply) + "/.io-floor-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    int fd = ::open(dir_of(reply).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = write_all(fd, text, n) && ::fsync(fd) == 0;
+    std::string temp = dir_of(reply) + "/.io-floor-" + std::to_string(::getpid());
+    bool ok = write_all(fd, text, n) && ::fdatasync(fd) == 0 &&
+              ::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0;
     ok = ::close(fd) == 0 && ok && ::rename(temp.c_str(), reply.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;

@@ -306,9 +306,11 @@ bool commit(DosFile* f) {
         else if (errno != ENOENT || !to_named_temporary(f)) return false;
     }
     // An existing reply may hold the very text being answered: the new one is on disk first.
-    if (f->replacing && ::fsync(f->fd) != 0) return false;
+    // fdatasync writes the text and what reading it back needs (its size, its blocks); the
+    // times it leaves would only cost a second journal write.
+    if (f->replacing && ::fdatasync(f->fd) != 0) return false;
     if (f->anonymous && !link_hidden(f) &&
-        (errno != ENOENT || !to_named_temporary(f) || (f->replacing && ::fsync(f->fd) != 0)))
+        (errno != ENOENT || !to_named_temporary(f) || (f->replacing && ::fdatasync(f->fd) != 0)))
         return false;
     if (!close_fd(f) || ::rename(f->temp.c_str(), f->target.c_str()) != 0) return false;
     f->temp.clear();
