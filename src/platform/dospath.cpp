@@ -222,6 +222,9 @@ size_t cwd_prefix(const Part* parts, size_t count, const std::string& cwd_dos) {
 
 // Maps the parts of a path below root into host; true when every one was found.
 bool map_parts(const std::string& root, const Part* parts, size_t count, size_t known, std::string& host) {
+    size_t len = root.size();
+    for (size_t i = 0; i < count; ++i) len += parts[i].n + 1;
+    host.reserve(len);  // one allocation at most for the whole path
     host = root;
     bool all_found = true;
     for (size_t i = 0; i < count; ++i)
