@@ -72,7 +72,7 @@ bool find_entry_ci(const char* dir, const char* name, size_t n, char (&best)[256
 
 // Appends the component to the host directory path host. When look_up is set, an entry named
 // as written is kept, else the entry that matches it case-insensitively (the first in sorted
-// order), else it stays as written; false in that last case.
+// order), else it stays as written; true only in the first case or without a look-up.
 bool append_part(std::string& host, const Part& part, bool look_up) {
     const size_t dir_end = host.size();
     if (!(dir_end == 1 && host[0] == '/')) host += '/';
@@ -105,8 +105,8 @@ struct RunPaths {
     // would find each as written.
     bool cwd_exact = false;
 
-    // The last path mapped in a run whose every component was found, and what it mapped to:
-    // a file opened and then named again maps once.
+    // The last path mapped in a run if every component of it was there as written, and what it
+    // mapped to: a file opened and then named again maps once.
     std::string last_dos;
     std::string last_host;
 
@@ -220,7 +220,7 @@ size_t cwd_prefix(const Part* parts, size_t count, const std::string& cwd_dos) {
     return known;
 }
 
-// Maps the parts of a path below root into host; true when every one was found.
+// Maps the parts of a path below root into host; true when each was there as written.
 bool map_parts(const std::string& root, const Part* parts, size_t count, size_t known, std::string& host) {
     size_t len = root.size();
     for (size_t i = 0; i < count; ++i) len += parts[i].n + 1;
@@ -293,9 +293,13 @@ bool dos_to_host(const char* dos_path, std::string& host) {
 
     // Leading components that are the current directory's own need no look-up.
     const size_t known = on_cwd_drive && cwd.cwd_exact ? cwd_prefix(parts, count, cwd.cwd_dos) : 0;
-    if (map_parts(root, parts, count, known, host) && kept) {
+    const bool all_found = map_parts(root, parts, count, known, host);
+    if (!kept) return true;
+    if (all_found) {
         paths.last_dos = dos_path;
         paths.last_host = host;
+    } else {
+        paths.last_dos.clear();
     }
     return true;
 }

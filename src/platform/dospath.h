@@ -32,7 +32,7 @@ bool dos_current_dir(std::string& out);
 // and never climb above the drive root; a relative path counts from the current directory.
 // Each existing component is matched case-insensitively; a missing one is used as written.
 // Returns false when the path names no mapped drive. In a run, a path asked for twice in a
-// row whose every component was found the first time maps as it did then, without look-ups.
+// row whose every component was there as written maps as it did then, without look-ups.
 bool dos_to_host(const char* dos_path, std::string& host);
 
 // The current directory as a DOS path into buf (capacity cap, terminator included). A path

@@ -182,6 +182,13 @@ TEST_F(DosPathTest, InARunAPathMapsAfreshAfterItsEntryIsMade) {
     EXPECT_EQ(host, tmp / "work/new.txt");
     ASSERT_TRUE(dos_to_host("NEW.TXT", host));
     EXPECT_EQ(host, tmp / "work/new.txt");
+    // An entry found as written and renamed after another path was mapped is looked up again.
+    ASSERT_TRUE(dos_to_host("new.txt", host));
+    EXPECT_EQ(host, tmp / "work/new.txt");
+    ASSERT_TRUE(dos_to_host("OTHER.TXT", host));
+    ASSERT_EQ(std::rename((tmp / "work/new.txt").c_str(), (tmp / "work/New.txt").c_str()), 0);
+    ASSERT_TRUE(dos_to_host("new.txt", host));
+    EXPECT_EQ(host, tmp / "work/New.txt");
 }
 
 TEST_F(DosPathTest, UnmappedDriveAndEmptyPathNameNothing) {
