@@ -120,7 +120,9 @@ void load_config(const char* work_path, const char* curr_path, char (&qconfig)[8
         path_cat(path, "\\KTAMRO.CFG");
         f = dos_fopen(path, "r");
     }
-    const std::string user_dir = user_config_dir();
+    // The user's own directory is looked up only when neither DOS directory has the file.
+    std::string user_dir;
+    if (!f) user_dir = user_config_dir();
     if (!f && !user_dir.empty()) {
         f = host_fopen(user_dir + "/KTAMRO.CFG", "r");
         if (f) path_copy(path, (user_dir + "/KTAMRO.CFG").c_str());

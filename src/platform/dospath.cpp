@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,42 +20,75 @@ namespace {
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
+// A path component: n characters at s, inside the caller's DOS path or the current directory.
+struct Part {
+    const char* s;
+    size_t n;
+};
 
-// The entry of dir that matches name case-insensitively: the exact one when it exists, else
-// the first in sorted order, else name as written.
-std::string resolve_component(const std::string& dir, const std::string& name) {
-    std::string joined = dir == "/" ? "/" + name : dir + "/" + name;
-    if (exists(joined)) return name;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return name;
-    std::string best;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || best > e->d_name)) best = e->d_name;
-    }
-    ::closedir(d);
-    return best.empty() ? name : best;
-}
-
-void split_components(const char* p, std::vector<std::string>& comps) {
-    std::string cur;
-    auto flush = [&] {
-        if (cur.empty() || cur == ".") {
-        } else if (cur == "..") {
-            if (!comps.empty()) comps.pop_back();
-        } else {
-            comps.push_back(cur);
+// Appends the components of p to parts[0..count): empty ones and "." are skipped, ".." drops
+// the last one (never more than there are). Returns the new count; parts has room for
+// count + (strlen(p) + 1) / 2.
+size_t split_parts(const char* p, Part* parts, size_t count) {
+    while (*p) {
+        while (is_sep(*p)) ++p;
+        const char* start = p;
+        while (*p && !is_sep(*p)) ++p;
+        const size_t n = static_cast<size_t>(p - start);
+        if (n == 0 || (n == 1 && start[0] == '.')) continue;
+        if (n == 2 && start[0] == '.' && start[1] == '.') {
+            if (count) --count;
+            continue;
         }
-        cur.clear();
-    };
-    for (; *p; ++p) {
-        if (is_sep(*p)) flush();
-        else cur += *p;
+        parts[count++] = Part{start, n};
     }
-    flush();
+    return count;
+}
+
+// The entry of the directory dir that is name (n characters) but for case, first in sorted
+// order, into best (room for any entry name); false when none is or dir cannot be read. One
+// open and the reads of its entries, into a buffer on the stack.
+bool find_entry_ci(const char* dir, const char* name, size_t n, char (&best)[256]) {
+    const int fd = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool found = false;
+    alignas(dirent64) char buf[4096];
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buf, sizeof buf);
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+            at += e->d_reclen;
+            // A match has name's length, so comparing n characters orders them.
+            if (std::strlen(e->d_name) != n || ::strncasecmp(e->d_name, name, n) != 0) continue;
+            if (found && std::memcmp(e->d_name, best, n) >= 0) continue;
+            std::memcpy(best, e->d_name, n + 1);
+            found = true;
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
+// Appends the component to the host directory path host. When look_up is set, an entry named
+// as written is kept, else the entry that matches it case-insensitively (the first in sorted
+// order), else it stays as written; true only in the first case or without a look-up.
+bool append_part(std::string& host, const Part& part, bool look_up) {
+    const size_t dir_end = host.size();
+    if (!(dir_end == 1 && host[0] == '/')) host += '/';
+    const size_t at = host.size();
+    host.append(part.s, part.n);
+    if (!look_up) return true;
+    struct stat st;
+    if (::lstat(host.c_str(), &st) == 0) return true;
+    // The directory alone, cut off in place: at the separator, or after the root's "/".
+    const char kept = host[dir_end];
+    host[dir_end] = '\0';
+    char best[256];
+    const bool found = find_entry_ci(host.c_str(), part.s, part.n, best);
+    host[dir_end] = kept;
+    if (found) std::memcpy(&host[at], best, part.n);
+    return false;
 }
 
 // What a run reads once: the drive variables and the current directory. Nothing in a run
@@ -66,11 +100,28 @@ struct RunPaths {
     bool cwd_read = false;
     std::string cwd_host;  // "" when getcwd failed
     bool cwd_on_drive = false;
-    std::string cwd_dos;                // "C:\MAIL\WORK"
-    std::vector<std::string> cwd_comps;  // MAIL, WORK
+    std::string cwd_dos;  // "C:\MAIL\WORK": after "C:\", names joined by single backslashes
     // The components name the current directory's host path exactly, so resolving them
     // would find each as written.
     bool cwd_exact = false;
+
+    // The last path mapped in a run if every component of it was there as written, and what it
+    // mapped to: a file opened and then named again maps once.
+    std::string last_dos;
+    std::string last_host;
+
+    // Back to nothing read, keeping the strings' room.
+    void clear() {
+        drives_read = false;
+        for (std::string& r : roots) r.clear();
+        cwd_read = false;
+        cwd_host.clear();
+        cwd_on_drive = false;
+        cwd_dos.clear();
+        cwd_exact = false;
+        last_dos.clear();
+        last_host.clear();
+    }
 };
 
 RunPaths paths;
@@ -79,12 +130,13 @@ RunPaths paths;
 bool kept = false;
 
 void forget_unless_kept() {
-    if (!kept) paths = RunPaths{};
+    if (!kept) paths.clear();
 }
 
 // A drive variable's value as the environment holds it: a root made absolute and real,
 // without trailing slashes.
 std::string real_root(const char* value) {
+    if (value[0] == '/' && value[1] == '\0') return value;  // realpath's answer for it
     std::string root = value;
     char real[PATH_MAX];
     if (::realpath(root.c_str(), real)) root = real;
@@ -100,13 +152,14 @@ void read_drives() {
     bool seen[26] = {};
     for (char** e = environ; e && *e; ++e) {
         const char* v = *e;
-        if (std::strncmp(v, prefix, plen) != 0 || v[plen] < 'A' || v[plen] > 'Z' || v[plen + 1] != '=') continue;
+        if (v[0] != 'K' || std::strncmp(v, prefix, plen) != 0 || v[plen] < 'A' || v[plen] > 'Z' || v[plen + 1] != '=')
+            continue;
         const int d = v[plen] - 'A';
         if (seen[d]) continue;
         seen[d] = true;
         if (v[plen + 2] != '\0') paths.roots[d] = real_root(v + plen + 2);
     }
-    if (!seen['C' - 'A'] || paths.roots['C' - 'A'].empty()) paths.roots['C' - 'A'] = real_root("/");
+    if (!seen['C' - 'A'] || paths.roots['C' - 'A'].empty()) paths.roots['C' - 'A'] = "/";
     paths.drives_read = true;
 }
 
@@ -115,26 +168,20 @@ const std::string& root_of(char upper) {
     return paths.roots[upper - 'A'];
 }
 
-struct Drive {
-    char letter = 0;
-    std::string root;
-};
-
-// The drive whose root contains the host directory, longest root first.
-bool drive_of(const std::string& host, Drive& out) {
+// The drive whose root contains the host directory, longest root first: its letter, or 0.
+char drive_of(const std::string& host) {
     size_t best = 0;
-    bool found = false;
+    char letter = 0;
     for (char l = 'A'; l <= 'Z'; ++l) {
         const std::string& root = root_of(l);
         if (root.empty()) continue;
         bool inside = root == "/" || host == root || (host.compare(0, root.size(), root) == 0 && host[root.size()] == '/');
-        if (inside && (!found || root.size() > best)) {
+        if (inside && (!letter || root.size() > best)) {
             best = root.size();
-            out = Drive{l, root};
-            found = true;
+            letter = l;
         }
     }
-    return found;
+    return letter;
 }
 
 // The current directory, host and DOS, read at the run's first need of it.
@@ -144,28 +191,56 @@ const RunPaths& current_dir() {
     char buf[PATH_MAX];
     if (!::getcwd(buf, sizeof buf)) return paths;
     paths.cwd_host = buf;
-    Drive drive;
-    if (!drive_of(paths.cwd_host, drive)) return paths;
-    std::string rest = drive.root == "/" ? paths.cwd_host.substr(1) : paths.cwd_host.substr(drive.root.size());
-    if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
-    paths.cwd_exact = rest.find('\\') == std::string::npos;
-    for (char& c : rest)
-        if (c == '/') c = '\\';
-    paths.cwd_dos = std::string(1, drive.letter) + ":\\" + rest;
+    const char letter = drive_of(paths.cwd_host);
+    if (!letter) return paths;
+    const std::string& root = root_of(letter);
+    const char* rest = buf + (root == "/" ? 1 : root.size());
+    if (*rest == '/') ++rest;
+    paths.cwd_exact = std::strchr(rest, '\\') == nullptr;
+    paths.cwd_dos.assign(1, letter);
+    paths.cwd_dos += ":\\";
+    paths.cwd_dos += rest;
+    for (size_t i = 3; i < paths.cwd_dos.size(); ++i)
+        if (paths.cwd_dos[i] == '/') paths.cwd_dos[i] = '\\';
     paths.cwd_on_drive = true;
-    split_components(paths.cwd_dos.c_str() + 2, paths.cwd_comps);
     return paths;
+}
+
+// How many leading parts are the current directory's own components (cwd_dos after "C:\").
+size_t cwd_prefix(const Part* parts, size_t count, const std::string& cwd_dos) {
+    const char* c = cwd_dos.c_str() + 3;
+    size_t known = 0;
+    while (known < count && *c) {
+        const char* end = std::strchr(c, '\\');
+        const size_t n = end ? static_cast<size_t>(end - c) : std::strlen(c);
+        if (n != parts[known].n || std::memcmp(c, parts[known].s, n) != 0) break;
+        ++known;
+        c += end ? n + 1 : n;
+    }
+    return known;
+}
+
+// Maps the parts of a path below root into host; true when each was there as written.
+bool map_parts(const std::string& root, const Part* parts, size_t count, size_t known, std::string& host) {
+    size_t len = root.size();
+    for (size_t i = 0; i < count; ++i) len += parts[i].n + 1;
+    host.reserve(len);  // one allocation at most for the whole path
+    host = root;
+    bool all_found = true;
+    for (size_t i = 0; i < count; ++i)
+        if (!append_part(host, parts[i], i >= known)) all_found = false;
+    return all_found;
 }
 
 }  // namespace
 
 void dos_paths_start() {
-    paths = RunPaths{};
+    paths.clear();
     kept = true;
 }
 
 void dos_paths_reset() {
-    paths = RunPaths{};
+    paths.clear();
     kept = false;
 }
 
@@ -187,6 +262,10 @@ bool dos_current_dir(std::string& out) {
 bool dos_to_host(const char* dos_path, std::string& host) {
     if (!dos_path || !*dos_path) return false;
     forget_unless_kept();
+    if (kept && !paths.last_dos.empty() && paths.last_dos == dos_path) {
+        host = paths.last_host;
+        return true;
+    }
     const RunPaths& cwd = current_dir();
     char letter = cwd.cwd_on_drive ? cwd.cwd_dos[0] : 'C';
     const char* p = dos_path;
@@ -199,19 +278,28 @@ bool dos_to_host(const char* dos_path, std::string& host) {
     if (root.empty()) return false;
 
     const bool on_cwd_drive = cwd.cwd_on_drive && cwd.cwd_dos[0] == letter;
-    std::vector<std::string> comps;
     // A relative path counts from the current directory on its drive, else from the drive's root.
-    if (!is_sep(*p) && on_cwd_drive) comps = cwd.cwd_comps;
-    split_components(p, comps);
+    const bool from_cwd = !is_sep(*p) && on_cwd_drive;
+    const size_t room = (from_cwd ? (cwd.cwd_dos.size() + 1) / 2 : 0) + (std::strlen(p) + 1) / 2;
+    Part small[32];
+    std::vector<Part> big;
+    Part* parts = small;
+    if (room > sizeof small / sizeof small[0]) {
+        big.resize(room);
+        parts = big.data();
+    }
+    size_t count = from_cwd ? split_parts(cwd.cwd_dos.c_str() + 2, parts, 0) : 0;
+    count = split_parts(p, parts, count);
 
     // Leading components that are the current directory's own need no look-up.
-    size_t known = 0;
-    if (on_cwd_drive && cwd.cwd_exact)
-        while (known < comps.size() && known < cwd.cwd_comps.size() && comps[known] == cwd.cwd_comps[known]) ++known;
-    host = root;
-    for (size_t i = 0; i < comps.size(); ++i) {
-        std::string name = i < known ? comps[i] : resolve_component(host, comps[i]);
-        host = host == "/" ? "/" + name : host + "/" + name;
+    const size_t known = on_cwd_drive && cwd.cwd_exact ? cwd_prefix(parts, count, cwd.cwd_dos) : 0;
+    const bool all_found = map_parts(root, parts, count, known, host);
+    if (!kept) return true;
+    if (all_found) {
+        paths.last_dos = dos_path;
+        paths.last_host = host;
+    } else {
+        paths.last_dos.clear();
     }
     return true;
 }

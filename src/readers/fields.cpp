@@ -31,12 +31,16 @@ std::size_t field_length(const char* start, std::size_t width) {
     return n;
 }
 
-void cut_at_last_feed(char* text, LastFeed feed) {
-    char* last = std::strrchr(text, '\n');
-    if (!last) return;
+size_t cut_at_last_feed(char* text, size_t len, LastFeed feed) {
+    // From the end: the last line feed is near it, the first one far from it.
+    auto* last = static_cast<char*>(::memrchr(text, '\n', len));
+    if (!last) return len;
     if (feed == LastFeed::Keep) ++last;
     *last = '\0';
+    return static_cast<size_t>(last - text);
 }
+
+void cut_at_last_feed(char* text, LastFeed feed) { cut_at_last_feed(text, std::strlen(text), feed); }
 
 void finish_message(const char* body, StripRule rule) {
     str_cat(kt.finitials, kt.qstring);

@@ -67,6 +67,9 @@ enum class LastFeed {
 // Removes what follows the last line feed of text (a partial last line), and the feed itself
 // as `feed` says. A text without a line feed stays as it is.
 void cut_at_last_feed(char* text, LastFeed feed);
+// cut_at_last_feed for a text whose length len is known (text[len] ends it); returns the
+// length left.
+std::size_t cut_at_last_feed(char* text, std::size_t len, LastFeed feed);
 
 // How finish_message removes the strip prefix from the message text.
 enum class StripRule {

@@ -52,13 +52,15 @@ const char* body_start() {
 void mr_reader() {
     DosFilePtr f = dos_fopen(kt.work_temp, "r");
     if (!f) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", kt.work_temp);
-    dos_fread_text(kt.buffer, *f);
+    const size_t read = dos_fread_text(kt.buffer, *f);
     if (dos_ferror(*f)) fail_run(Fail::ReportAndWait, "Error reading %s\r\n", kt.work_temp);
     f.reset();
-    cut_at_last_feed(kt.buffer, LastFeed::Drop);
+    // A zero byte in the file ends the text there, as for any C string.
+    const auto* zero = static_cast<const char*>(std::memchr(kt.buffer, '\0', read));
+    const size_t len = cut_at_last_feed(kt.buffer, zero ? static_cast<size_t>(zero - kt.buffer) : read, LastFeed::Drop);
 
     std::memset(kt.mrbuff, 0, sizeof kt.mrbuff);
-    std::memcpy(kt.mrbuff, kt.buffer, std::min(std::strlen(kt.buffer), kHeaderChars));
+    std::memcpy(kt.mrbuff, kt.buffer, std::min(len, kHeaderChars));
 
     mr_getdate();
     mr_getaddr();

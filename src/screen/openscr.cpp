@@ -96,9 +96,8 @@ void draw_logo() {
     }
 }
 
-}  // namespace
-
-int opening_screen() {
+// Everything up to the credit line's last write; none of it moves what that write leaves.
+void draw_panels() {
     set_cursor_shape(CursorShape::Hidden);
     window(1, 1, 80, 25);
     textcolor(LIGHTMAGENTA);
@@ -159,7 +158,15 @@ int opening_screen() {
     box_shell(logo_left - 2, logo_top + 9, 73, logo_top + 11, LineSet::DoubleHorizontal);
     textcolor(LIGHTGRAY);
     shadow(logo_left - 2, logo_top + 9, 73, logo_top + 11, "\xB0", "\xB0");
+}
 
+}  // namespace
+
+int opening_screen() {
+    // Without cells nothing of the drawing stays: the window, colours and cursor below are
+    // all it leaves.
+    if (console_keeps_cells()) draw_panels();
+    window(1, 1, 80, 25);
     textcolor(LIGHTGRAY);
     textbackground(BLACK);
     put_centred(40, 23, credit_line);

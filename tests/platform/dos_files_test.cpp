@@ -127,6 +127,73 @@ TEST_F(DosPathTest, PathsMapAlikeInARunAndOutside) {
     }
 }
 
+// A name not found as written is looked for among the directory's entries: the first of its
+// case variants in sorted order, in directories whose entries take many reads, and in paths
+// deeper than the components a mapping usually has.
+TEST_F(DosPathTest, CaseVariantsLongDirectoriesAndDeepPaths) {
+    write_file(tmp / "v/reply.TXT", "x");
+    write_file(tmp / "v/REPLY.txt", "x");
+    write_file(tmp / "v/Reply.txt", "x");
+    for (int i = 0; i < 400; ++i) write_file(tmp / ("many/" + std::string(60, 'f') + std::to_string(i)), "x");
+    write_file(tmp / "many/zz Last Entry", "x");
+    std::string deep_dos = "C:", deep_host;
+    for (int i = 0; i < 40; ++i) {
+        deep_dos += "\\D" + std::to_string(i);
+        deep_host += "/d" + std::to_string(i);
+    }
+    TempDir::mkdirs(tmp.path() + deep_host);
+    test::EnvVar c("KTAMRO_DRIVE_C", tmp.path());
+    tmp.enter("v");
+    struct Case {
+        std::string dos;
+        std::string host;  // below the drive C: root
+    };
+    const Case cases[] = {
+        {"RePlY.TxT", "/v/REPLY.txt"},
+        {"reply.TXT", "/v/reply.TXT"},
+        {"C:\\MANY\\ZZ LAST ENTRY", "/many/zz Last Entry"},
+        {"C:\\MANY\\" + std::string(60, 'F') + "399", "/many/" + std::string(60, 'f') + "399"},
+        {deep_dos, deep_host},
+        {deep_dos + "\\..\\..\\X", deep_host.substr(0, deep_host.rfind("/d38")) + "/X"},
+        {"..\\" + deep_dos.substr(3) + "\\NEW", deep_host + "/NEW"},
+    };
+    for (bool in_run : {false, true}) {
+        std::unique_ptr<DosPathsForRun> run;
+        if (in_run) run = std::make_unique<DosPathsForRun>();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.dos + (in_run ? " in a run" : " outside a run"));
+            std::string host;
+            ASSERT_TRUE(dos_to_host(k.dos.c_str(), host));
+            EXPECT_EQ(host, tmp.path() + k.host);
+        }
+    }
+}
+
+// A path mapped again in a run maps as a fresh look-up would: an entry made since then under
+// another case is found, whatever the path mapped before.
+TEST_F(DosPathTest, InARunAPathMapsAfreshAfterItsEntryIsMade) {
+    test::EnvVar c("KTAMRO_DRIVE_C", tmp.path());
+    tmp.enter("work");
+    DosPathsForRun run;
+    std::string host;
+    ASSERT_TRUE(dos_to_host("NEW.TXT", host));
+    EXPECT_EQ(host, tmp / "work/NEW.TXT");
+    write_file(tmp / "work/new.txt", "x");
+    ASSERT_TRUE(dos_to_host("NEW.TXT", host));
+    EXPECT_EQ(host, tmp / "work/new.txt");
+    ASSERT_TRUE(dos_to_host("new.TXT", host));
+    EXPECT_EQ(host, tmp / "work/new.txt");
+    ASSERT_TRUE(dos_to_host("NEW.TXT", host));
+    EXPECT_EQ(host, tmp / "work/new.txt");
+    // An entry found as written and renamed after another path was mapped is looked up again.
+    ASSERT_TRUE(dos_to_host("new.txt", host));
+    EXPECT_EQ(host, tmp / "work/new.txt");
+    ASSERT_TRUE(dos_to_host("OTHER.TXT", host));
+    ASSERT_EQ(std::rename((tmp / "work/new.txt").c_str(), (tmp / "work/New.txt").c_str()), 0);
+    ASSERT_TRUE(dos_to_host("new.txt", host));
+    EXPECT_EQ(host, tmp / "work/New.txt");
+}
+
 TEST_F(DosPathTest, UnmappedDriveAndEmptyPathNameNothing) {
     std::string host;
     EXPECT_FALSE(dos_to_host("Q:\\X", host));

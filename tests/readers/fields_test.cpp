@@ -128,6 +128,13 @@ TEST(Fields, CutAtLastFeed) {
         std::strcpy(text, c.text);
         cut_at_last_feed(text, LastFeed::Keep);
         EXPECT_STREQ(text, c.kept);
+        // With the length known: the same cut, and the length it leaves.
+        for (LastFeed feed : {LastFeed::Drop, LastFeed::Keep}) {
+            std::strcpy(text, c.text);
+            const size_t left = cut_at_last_feed(text, std::strlen(text), feed);
+            EXPECT_STREQ(text, feed == LastFeed::Drop ? c.dropped : c.kept);
+            EXPECT_EQ(left, std::strlen(text));
+        }
     }
 }
 

@@ -143,6 +143,30 @@ TEST_F(MrTest, LongFileIsCutAt6000CharactersAndItsLastLine) {
     EXPECT_EQ(body.substr(body.size() - 10), "0123456789");
 }
 
+// A zero byte ends the text: the last line feed before it ends the body, and the header area
+// stops there too.
+TEST_F(MrTest, AZeroByteEndsTheText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* body;
+        const char* addressee;
+    };
+    const Case cases[] = {
+        {"in the body's last line", "-------\nline one\nline two\nlast" + std::string(1, '\0') + "more\nnext\n",
+         "line one\nline two", ""},
+        {"at the start of a line", "-------\nline one\n" + std::string(1, '\0') + "line two\n", "line one", ""},
+        {"in the header", "Date: 01-02-96\nTo: Nora" + std::string(1, '\0') + "\n-------\nbody\n", "Date: 01-02-96", ""},
+        {"none", "To: Nora\n-------\nbody\nend", "body", "Nora"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.text), -1);
+        EXPECT_STREQ(kt.msg_text, c.body);
+        EXPECT_STREQ(kt.addressee, c.addressee);
+    }
+}
+
 TEST_F(MrTest, MissingFileReportsWaitsAndEndsWithStatusOne) {
     kt = ProgramState{};
     str_copy(kt.work_temp, (tmp / "NONE.TXT").c_str());

@@ -213,3 +213,51 @@ TEST_F(OpenscrTest, LeavesTheWholeScreenLightGrayAndANormalCursor) {
 TEST_F(OpenscrTest, WholeScreen) {
     test::expect_golden("opening_screen.txt", test::full_dump(cells()), test::GoldenText::Utf8);
 }
+
+// Without cells the screen is not drawn, yet it must leave the console exactly as drawing it
+// does, whatever the console held before.
+TEST(OpenscrWithoutCells, LeavesTheConsoleAsDrawingDoes) {
+    struct Case {
+        const char* name;
+        void (*before)();
+    };
+    const Case cases[] = {
+        {"fresh console", [] {}},
+        {"small window, blinking colours, hidden cursor",
+         [] {
+             window(5, 5, 20, 10);
+             textcolor(YELLOW + BLINK);
+             textbackground(RED);
+             gotoxy(3, 4);
+             set_cursor_shape(CursorShape::Hidden);
+         }},
+        {"cursor at the last cell", [] { gotoxy(80, 25); }},
+    };
+    struct State {
+        CursorState cursor;
+        WindowRect win;
+        uint8_t attr;
+    };
+    auto run = [](const Case& c, bool cells) {
+        console_keep_cells(cells);
+        console_reset();
+        c.before();
+        opening_screen();
+        return State{console_cursor(), console_window(), current_attribute()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Program program;
+        const State drawn = run(c, true);
+        const State blind = run(c, false);
+        EXPECT_EQ(blind.cursor.col, drawn.cursor.col);
+        EXPECT_EQ(blind.cursor.row, drawn.cursor.row);
+        EXPECT_EQ(blind.cursor.shape, drawn.cursor.shape);
+        EXPECT_EQ(blind.win.left, drawn.win.left);
+        EXPECT_EQ(blind.win.top, drawn.win.top);
+        EXPECT_EQ(blind.win.right, drawn.win.right);
+        EXPECT_EQ(blind.win.bottom, drawn.win.bottom);
+        EXPECT_EQ(blind.attr, drawn.attr);
+    }
+    console_keep_cells(true);
+}
