@@ -28,12 +28,21 @@ constexpr int kLineCap = 81;
 // `from` or later) is at msg[pos + gap]. Before a deletion only the characters between the
 // gap and the read position move, and at the end the rest of the text closes the gap once,
 // so the text ends exactly as it would with a shift per deletion, in linear time.
+//
+// A search for a character remembers what it found: the formatter looks for line feeds and
+// for '>' from ever later positions, so each part of the text is searched once.
+struct Seek {
+    char c;
+    int at = -1;  // physical position of the c found last, or the terminator's for none
+};
+
 struct Text {
     char* msg;
     int end;      // physical position of the terminator; it never moves
     int gap = 0;  // characters deleted so far
     int from = 0;  // logical position of the gap
-    int lf = -1;  // physical position of the line feed last found, or end for none
+    Seek lf{'\n'};
+    Seek gt{'>'};
 };
 
 int text_length(const Text& t) { return t.end - t.gap; }
@@ -55,32 +64,28 @@ void text_close(Text& t) {
     t.gap = 0;
 }
 
-// The logical position of the first line feed at or after pos, or -1. Line feeds are never
-// added and each search starts beyond the one before, so the line feed found last is still
-// the first one until it is overwritten or passed; no part of the text is searched twice.
-int text_find_lf(Text& t, int pos) {
+// The logical position of the first seek.c at or after pos, or -1. The character is never
+// added and each search starts at or beyond the one before, so the one found last is still
+// the first one until it is overwritten or passed; the search goes on from there.
+int text_find(const Text& t, Seek& seek, int pos) {
     int p = pos + t.gap;
-    if (t.lf >= p) {
-        if (t.lf == t.end) return -1;
-        if (t.msg[t.lf] == '\n') return t.lf - t.gap;
-        p = t.lf + 1;
+    if (seek.at >= p) {
+        if (seek.at == t.end) return -1;
+        if (t.msg[seek.at] == seek.c) return seek.at - t.gap;
+        p = seek.at + 1;
     }
-    const void* hit = std::memchr(t.msg + p, '\n', static_cast<size_t>(t.end - p));
-    t.lf = hit ? static_cast<int>(static_cast<const char*>(hit) - t.msg) : t.end;
-    return t.lf == t.end ? -1 : t.lf - t.gap;
+    const void* hit = std::memchr(t.msg + p, seek.c, static_cast<size_t>(t.end - p));
+    seek.at = hit ? static_cast<int>(static_cast<const char*>(hit) - t.msg) : t.end;
+    return seek.at == t.end ? -1 : seek.at - t.gap;
 }
+
+int text_find_lf(Text& t, int pos) { return text_find(t, t.lf, pos); }
 
 // Records the line feed at logical position pos, just stepped over, as the one found last:
 // what text_find_lf(t, pos) would find, without the search.
 int text_found_lf(Text& t, int pos) {
-    t.lf = pos + t.gap;
+    t.lf.at = pos + t.gap;
     return pos;
-}
-
-// The position of the first c in s[0..n), or n.
-int find_char(const char* s, int n, char c) {
-    const void* hit = n > 0 ? std::memchr(s, c, static_cast<size_t>(n)) : nullptr;
-    return hit ? static_cast<int>(static_cast<const char*>(hit) - s) : n;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -153,10 +158,9 @@ bool prefix_ends_at(const Line& line, int gt, const Quote& q) {
 // Moves the first occurrence of the quote prefix to the front when it is not there already,
 // dropping the tlen characters of the reader's marker that started at it. The line grows by
 // at most one character (W + 1 with an empty quote string). Returns the position of the
-// line's first '>' afterwards, or -1.
-int move_quote_prefix(Line& line, const Quote& q, int width) {
-    const int first_gt = find_char(line.s, line.ink, '>');
-    if (first_gt == line.ink) return -1;
+// line's first '>' afterwards, or -1. first_gt: the position of the line's first '>', or -1.
+int move_quote_prefix(Line& line, int first_gt, const Quote& q, int width) {
+    if (first_gt < 0) return -1;
     int gt = first_gt;
     while (!prefix_ends_at(line, gt, q)) {
         do ++gt;
@@ -226,6 +230,13 @@ Taken take_source_line(Flow& f, Line& line) {
     return Taken{start, stop, n == f.width && stop != '\n', n < f.width && start + n == f.length};
 }
 
+// The position of the first '>' in the line taken at logical position start, or -1. The line
+// holds the text's characters up to its ink, so the text's own search does for it.
+int first_gt_of(Flow& f, const Line& line, int start) {
+    const int at = text_find(f.text, f.text.gt, start);
+    return at >= 0 && at - start < line.ink ? at - start : -1;
+}
+
 // The blank a full line breaks at: its last one; -1 when the line ends in a blank or has
 // none (a word longer than the line is cut hard).
 int break_blank(const Line& line, int width) {
@@ -278,7 +289,7 @@ int format_lines(char* msg, int width, int rows, const QuoteRule& quote, Take&& 
     while (f.read < f.length) {
         const Taken taken = take_source_line(f, line);
         if (taken.cut && taken.stop != ' ') break_cut_line(f, line, taken);  // a word runs past the width
-        const int gt = move_quote_prefix(line, q, width);
+        const int gt = move_quote_prefix(line, first_gt_of(f, line, taken.start), q, width);
         join_rest_to_next(f, taken);
         drop_next_blank(f);
         close_up(line, gt, width);
@@ -383,6 +394,21 @@ void end_line(Out& out) {
     if (out.file == nullptr || kOutCap - out.len < kLineMax + 2) flush(out);
 }
 
+// A frame side beside the body lines: copied as a whole, n bytes of it kept.
+struct Side {
+    char s[4];
+    int n;
+};
+
+Side side_of(const char* piece) {
+    Side side{};
+    side.n = text_len(piece);
+    std::memcpy(side.s, piece, static_cast<size_t>(side.n));
+    return side;
+}
+
+Side side_of(char ch) { return Side{{ch}, 1}; }
+
 // Where the reply goes and the style it is written in.
 struct Reply {
     Out& out;
@@ -390,7 +416,20 @@ struct Reply {
     FrameSet set;  // the style's line set
     ReplyForm form;
     char s1 = ' ', s2 = ' ';  // the shadow beside the frame and below it
+    Side left{}, right{};     // the sides of a body line
+    Side thumb{};             // the right side where the row countdown is kThumbCountdown
 };
+
+// The sides of the body lines in the frame's style.
+void set_sides(Reply& r) {
+    if (r.style == FrameStyle::ComputerPaper) {
+        r.left = r.right = side_of(kPaperSide);
+    } else {
+        r.left = side_of(r.set.vertical);
+        r.right = side_of(r.style == FrameStyle::Windows ? kLight : r.set.vertical);
+    }
+    r.thumb = r.style == FrameStyle::Windows ? side_of(kDark) : r.right;
+}
 
 bool no_shadow(const Reply& r) { return r.s1 == ' ' && r.s2 == ' '; }
 
@@ -431,17 +470,24 @@ void write_top(Reply& r) {
     end_line(out);
 }
 
-// Puts one framed body line, as the formatter yields it. A line one longer than the body
-// width (empty quote string) pushes the right edge out.
+// Copies a side whole; the line has room for it, so only n bytes count.
+char* put_side(char* at, const Side& side) {
+    std::memcpy(at, side.s, sizeof side.s);
+    return at + side.n;
+}
+
+// Puts one framed body line, as the formatter yields it; most of the reply is made of them,
+// so the line is put together without the room checks of the other lines. A line one longer
+// than the body width (empty quote string) pushes the right edge out.
 void write_body_line(Reply& r, const char* text, int len, int rows) {
+    static_assert(4 + kLineCap + 4 + 1 <= kLineMax, "a framed body line always fits");
+    assert(len < kLineCap);
     Out& out = r.out;
-    if (r.style == FrameStyle::ComputerPaper) put_piece(out, kPaperSide);
-    else put_ch(out, r.set.vertical);
-    put(out, text, len);
-    if (r.style == FrameStyle::ComputerPaper) put_piece(out, kPaperSide);
-    else if (r.style == FrameStyle::Windows) put_ch(out, rows == kThumbCountdown ? kDark : kLight);
-    else put_ch(out, r.set.vertical);
-    put_ch(out, r.s1);  // a blank one too, unlike the closing line and bottom of a line frame
+    char* at = put_side(out.buf + out.len, r.left);
+    std::memcpy(at, text, static_cast<size_t>(len));
+    at = put_side(at + len, rows == kThumbCountdown ? r.thumb : r.right);
+    *at++ = r.s1;  // a blank one too, unlike the closing line and bottom of a line frame
+    out.len = static_cast<int>(at - out.buf);
     end_line(out);
 }
 
@@ -517,6 +563,7 @@ int compose(char* msg, FrameStyle frame, const char* shade, int rows, const Repl
             const QuoteRule& quote, Out& out, const ReplyForm& form) {
     assert(is_frame_style(static_cast<int>(frame)));
     Reply r{out, frame, frame_set(line_set_of(frame)), form};
+    set_sides(r);
     out.trim = !form.trailing_blanks;
     // A missing shadow character is a blank, so no zero byte ends up inside a line.
     if (shade[0] != '\0') {
