@@ -275,10 +275,19 @@ void drop_next_blank(Flow& f) {
     }
 }
 
+// Takes the formatter's body lines: s is the line buffer (kLineCap bytes, blanks from len on),
+// len the line's length, rows its row countdown.
+class LineTaker {
+public:
+    virtual void take(char* s, int len, int rows) = 0;
+
+protected:
+    ~LineTaker() = default;
+};
+
 // One body line per pass: take, break a cut line, move the quote prefix, join, close up, and
-// hand its characters and row countdown to take(s, len, rows). Returns the read position.
-template <class Take>
-int format_lines(char* msg, int width, int rows, const QuoteRule& quote, Take&& take) {
+// hand it to taker. Returns the read position.
+int format_lines(char* msg, int width, int rows, const QuoteRule& quote, LineTaker& taker) {
     assert(width > 0 && width + 1 < kLineCap);
     const Quote q = quote_of(quote);
     Flow f{Text{msg, static_cast<int>(std::strlen(msg))}, width};
@@ -293,7 +302,7 @@ int format_lines(char* msg, int width, int rows, const QuoteRule& quote, Take&& 
         join_rest_to_next(f, taken);
         drop_next_blank(f);
         close_up(line, gt, width);
-        take(line.s, line.len, taken.last ? -1 : countdown);
+        taker.take(line.s, line.len, taken.last ? -1 : countdown);
         --countdown;
     }
     text_close(f.text);
@@ -303,12 +312,17 @@ int format_lines(char* msg, int width, int rows, const QuoteRule& quote, Take&& 
 }  // namespace
 
 int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink& sink) {
-    return format_lines(msg, width, rows, quote, [&sink](char* s, int len, int countdown) {
-        // Terminated only for the call: from len on the line buffer holds blanks.
-        s[len] = '\0';
-        sink.line(s, countdown);
-        s[len] = ' ';
-    });
+    struct ToSink final : LineTaker {
+        BodySink& sink;
+        explicit ToSink(BodySink& to) : sink(to) {}
+        void take(char* s, int len, int rows) override {
+            // Terminated only for the call: from len on the line buffer holds blanks.
+            s[len] = '\0';
+            sink.line(s, rows);
+            s[len] = ' ';
+        }
+    } to_sink(sink);
+    return format_lines(msg, width, rows, quote, to_sink);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -335,7 +349,8 @@ struct Out {
     int line = 0;           // where the line being built starts
     ReplySink* sink = nullptr;
     DosFile* file = nullptr;
-    bool crlf = false;       // lines end in CR LF
+    char eol[2] = {'\n'};   // the line end: LF, or CR LF for the file in the DOS form
+    int eol_len = 1;
     bool trim = false;       // no line ends in a blank
     bool ok = true;          // false once a piece was refused; nothing more goes out
 };
@@ -388,8 +403,8 @@ void put_piece(Out& out, const char* piece) { put(out, piece, text_len(piece)); 
 void end_line(Out& out) {
     if (out.trim)
         while (out.len > out.line && out.buf[out.len - 1] == ' ') --out.len;
-    if (out.crlf) out.buf[out.len++] = '\r';
-    out.buf[out.len++] = '\n';
+    std::memcpy(out.buf + out.len, out.eol, sizeof out.eol);
+    out.len += out.eol_len;
     out.line = out.len;
     if (out.file == nullptr || kOutCap - out.len < kLineMax + 2) flush(out);
 }
@@ -477,14 +492,15 @@ char* put_side(char* at, const Side& side) {
 }
 
 // Puts one framed body line, as the formatter yields it; most of the reply is made of them,
-// so the line is put together without the room checks of the other lines. A line one longer
-// than the body width (empty quote string) pushes the right edge out.
-void write_body_line(Reply& r, const char* text, int len, int rows) {
+// so the line is put together without the room checks of the other lines, and the whole line
+// buffer is copied: a copy of known size costs less than one of the line's length. A line
+// one longer than the body width (empty quote string) pushes the right edge out.
+void write_body_line(Reply& r, const char* line_buf, int len, int rows) {
     static_assert(4 + kLineCap + 4 + 1 <= kLineMax, "a framed body line always fits");
     assert(len < kLineCap);
     Out& out = r.out;
     char* at = put_side(out.buf + out.len, r.left);
-    std::memcpy(at, text, static_cast<size_t>(len));
+    std::memcpy(at, line_buf, kLineCap);
     at = put_side(at + len, rows == kThumbCountdown ? r.thumb : r.right);
     *at++ = r.s1;  // a blank one too, unlike the closing line and bottom of a line frame
     out.len = static_cast<int>(at - out.buf);
@@ -573,8 +589,12 @@ int compose(char* msg, FrameStyle frame, const char* shade, int rows, const Repl
 
     write_header(r, header);
     write_top(r);
-    const int read = format_lines(msg, inner_width(frame), rows, quote,
-                                  [&r](const char* s, int len, int countdown) { write_body_line(r, s, len, countdown); });
+    struct ToFrame final : LineTaker {
+        Reply& r;
+        explicit ToFrame(Reply& reply) : r(reply) {}
+        void take(char* s, int len, int rows) override { write_body_line(r, s, len, rows); }
+    } to_frame(r);
+    const int read = format_lines(msg, inner_width(frame), rows, quote, to_frame);
     if (is_line_frame(frame)) write_closing_line(r);
     write_bottom(r);
     write_shadow_row(r);
@@ -600,7 +620,10 @@ int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* sh
 
     Out out;
     out.file = file.get();
-    out.crlf = form.line_end == ReplyForm::LineEnd::CrLf;
+    if (form.line_end == ReplyForm::LineEnd::CrLf) {
+        std::memcpy(out.eol, "\r\n", 2);
+        out.eol_len = 2;
+    }
     const int read = compose(msg, frame, shade, rows, header, quote, out, form);
     // fail_run clears the window before the report; nothing on it is needed any more.
     if (read < 0) {
