@@ -28,12 +28,21 @@ constexpr int kLineCap = 81;
 // `from` or later) is at msg[pos + gap]. Before a deletion only the characters between the
 // gap and the read position move, and at the end the rest of the text closes the gap once,
 // so the text ends exactly as it would with a shift per deletion, in linear time.
+//
+// A search for a character remembers what it found: the formatter looks for line feeds and
+// for '>' from ever later positions, so each part of the text is searched once.
+struct Seek {
+    char c;
+    int at = -1;  // physical position of the c found last, or the terminator's for none
+};
+
 struct Text {
     char* msg;
     int end;      // physical position of the terminator; it never moves
     int gap = 0;  // characters deleted so far
     int from = 0;  // logical position of the gap
-    int lf = -1;  // physical position of the line feed last found, or end for none
+    Seek lf{'\n'};
+    Seek gt{'>'};
 };
 
 int text_length(const Text& t) { return t.end - t.gap; }
@@ -55,37 +64,28 @@ void text_close(Text& t) {
     t.gap = 0;
 }
 
-// The logical position of the first line feed at or after pos, or -1. Line feeds are never
-// added and each search starts beyond the one before, so the line feed found last is still
-// the first one until it is overwritten or passed; no part of the text is searched twice.
-int text_find_lf(Text& t, int pos) {
+// The logical position of the first seek.c at or after pos, or -1. The character is never
+// added and each search starts at or beyond the one before, so the one found last is still
+// the first one until it is overwritten or passed; the search goes on from there.
+int text_find(const Text& t, Seek& seek, int pos) {
     int p = pos + t.gap;
-    if (t.lf >= p) {
-        if (t.lf == t.end) return -1;
-        if (t.msg[t.lf] == '\n') return t.lf - t.gap;
-        p = t.lf + 1;
+    if (seek.at >= p) {
+        if (seek.at == t.end) return -1;
+        if (t.msg[seek.at] == seek.c) return seek.at - t.gap;
+        p = seek.at + 1;
     }
-    const void* hit = std::memchr(t.msg + p, '\n', static_cast<size_t>(t.end - p));
-    t.lf = hit ? static_cast<int>(static_cast<const char*>(hit) - t.msg) : t.end;
-    return t.lf == t.end ? -1 : t.lf - t.gap;
+    const void* hit = std::memchr(t.msg + p, seek.c, static_cast<size_t>(t.end - p));
+    seek.at = hit ? static_cast<int>(static_cast<const char*>(hit) - t.msg) : t.end;
+    return seek.at == t.end ? -1 : seek.at - t.gap;
 }
+
+int text_find_lf(Text& t, int pos) { return text_find(t, t.lf, pos); }
 
 // Records the line feed at logical position pos, just stepped over, as the one found last:
 // what text_find_lf(t, pos) would find, without the search.
 int text_found_lf(Text& t, int pos) {
-    t.lf = pos + t.gap;
+    t.lf.at = pos + t.gap;
     return pos;
-}
-
-// The position of the first c in s[0..n), or n. The first few bytes are looked at inline:
-// most lines are short, and for them a library call costs more than the search.
-int find_char(const char* s, int n, char c) {
-    int i = 0;
-    for (int head = n < 16 ? n : 16; i < head; ++i)
-        if (s[i] == c) return i;
-    if (i == n) return n;
-    const void* hit = std::memchr(s + i, c, static_cast<size_t>(n - i));
-    return hit ? static_cast<int>(static_cast<const char*>(hit) - s) : n;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -158,10 +158,9 @@ bool prefix_ends_at(const Line& line, int gt, const Quote& q) {
 // Moves the first occurrence of the quote prefix to the front when it is not there already,
 // dropping the tlen characters of the reader's marker that started at it. The line grows by
 // at most one character (W + 1 with an empty quote string). Returns the position of the
-// line's first '>' afterwards, or -1.
-int move_quote_prefix(Line& line, const Quote& q, int width) {
-    const int first_gt = find_char(line.s, line.ink, '>');
-    if (first_gt == line.ink) return -1;
+// line's first '>' afterwards, or -1. first_gt: the position of the line's first '>', or -1.
+int move_quote_prefix(Line& line, int first_gt, const Quote& q, int width) {
+    if (first_gt < 0) return -1;
     int gt = first_gt;
     while (!prefix_ends_at(line, gt, q)) {
         do ++gt;
@@ -220,12 +219,22 @@ Taken take_source_line(Flow& f, Line& line) {
     const int start = f.read;
     const char* src = &text_at(f.text, start);
     const int most = f.length - start < f.width ? f.length - start : f.width;
-    const int n = find_char(src, most, '\n');
+    // The text's own line feed search: the text is scanned once, not once per line and again
+    // when the line's rest is joined to the next.
+    const int lf = text_find_lf(f.text, start);
+    const int n = lf >= 0 && lf - start < most ? lf - start : most;
     assign(line, src, n);
     pad(line, f.width);
     const char stop = src[n];
     f.read = start + n + 1;
     return Taken{start, stop, n == f.width && stop != '\n', n < f.width && start + n == f.length};
+}
+
+// The position of the first '>' in the line taken at logical position start, or -1. The line
+// holds the text's characters up to its ink, so the text's own search does for it.
+int first_gt_of(Flow& f, const Line& line, int start) {
+    const int at = text_find(f.text, f.text.gt, start);
+    return at >= 0 && at - start < line.ink ? at - start : -1;
 }
 
 // The blank a full line breaks at: its last one; -1 when the line ends in a blank or has
@@ -266,17 +275,19 @@ void drop_next_blank(Flow& f) {
     }
 }
 
-// Hands the line to the sink, terminated only for the call.
-void yield(Line& line, int rows, BodySink& sink) {
-    line.s[line.len] = '\0';
-    sink.line(line.s, rows);
-    line.s[line.len] = ' ';
-}
+// Takes the formatter's body lines: s is the line buffer (kLineCap bytes, blanks from len on),
+// len the line's length, rows its row countdown.
+class LineTaker {
+public:
+    virtual void take(char* s, int len, int rows) = 0;
 
-}  // namespace
+protected:
+    ~LineTaker() = default;
+};
 
-// One body line per pass: take, break a cut line, move the quote prefix, join, close up, yield.
-int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink& sink) {
+// One body line per pass: take, break a cut line, move the quote prefix, join, close up, and
+// hand it to taker. Returns the read position.
+int format_lines(char* msg, int width, int rows, const QuoteRule& quote, LineTaker& taker) {
     assert(width > 0 && width + 1 < kLineCap);
     const Quote q = quote_of(quote);
     Flow f{Text{msg, static_cast<int>(std::strlen(msg))}, width};
@@ -287,15 +298,31 @@ int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink
     while (f.read < f.length) {
         const Taken taken = take_source_line(f, line);
         if (taken.cut && taken.stop != ' ') break_cut_line(f, line, taken);  // a word runs past the width
-        const int gt = move_quote_prefix(line, q, width);
+        const int gt = move_quote_prefix(line, first_gt_of(f, line, taken.start), q, width);
         join_rest_to_next(f, taken);
         drop_next_blank(f);
         close_up(line, gt, width);
-        yield(line, taken.last ? -1 : countdown, sink);
+        taker.take(line.s, line.len, taken.last ? -1 : countdown);
         --countdown;
     }
     text_close(f.text);
     return f.read;
+}
+
+}  // namespace
+
+int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink& sink) {
+    struct ToSink final : LineTaker {
+        BodySink& sink;
+        explicit ToSink(BodySink& to) : sink(to) {}
+        void take(char* s, int len, int rows) override {
+            // Terminated only for the call: from len on the line buffer holds blanks.
+            s[len] = '\0';
+            sink.line(s, rows);
+            s[len] = ' ';
+        }
+    } to_sink(sink);
+    return format_lines(msg, width, rows, quote, to_sink);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -306,164 +333,229 @@ namespace {
 using namespace frame_pieces;
 constexpr const char* kTitle = kFrameTitle;
 
-// One output line under construction; long enough for any frame line or header sentence
-// and its line feed.
-struct OutLine {
-    char text[256];
-    int len = 0;
+// The characters a line keeps at most, without its line end: room for any frame line and
+// for the longest header sentence the writer puts out.
+constexpr int kLineMax = 254;
+// The reply goes to the file in pieces of this many bytes at most: an ordinary reply in one
+// or two calls.
+constexpr int kOutCap = 4096;
+
+// The reply on its way out. Each line is built at the end of the buffer and ended with the
+// form's line end (CR LF already, for the file), so the file takes whole buffers as they are.
+// A sink takes its text a line at a time, ended by a line feed.
+struct Out {
+    char buf[kOutCap + 1];  // + 1: a piece for the sink is zero-terminated
+    int len = 0;            // bytes in buf, the line being built included
+    int line = 0;           // where the line being built starts
+    ReplySink* sink = nullptr;
+    DosFile* file = nullptr;
+    char eol[2] = {'\n'};   // the line end: LF, or CR LF for the file in the DOS form
+    int eol_len = 1;
+    bool trim = false;       // no line ends in a blank
+    bool ok = true;          // false once a piece was refused; nothing more goes out
 };
 
-void put(OutLine& out, const char* s) {
-    while (*s != '\0' && out.len < static_cast<int>(sizeof out.text) - 2) out.text[out.len++] = *s++;
+// Hands the finished lines on; after a refused piece nothing more is handed on.
+void flush(Out& out) {
+    if (out.ok && out.len > 0) {
+        if (out.file != nullptr) {
+            out.ok = dos_fwrite(out.buf, static_cast<size_t>(out.len), *out.file);
+        } else {
+            out.buf[out.len] = '\0';
+            out.ok = out.sink->put(out.buf);
+        }
+    }
+    out.len = 0;
+    out.line = 0;
 }
 
-void put_n(OutLine& out, char ch, int n) {
-    for (; n > 0 && out.len < static_cast<int>(sizeof out.text) - 2; --n) out.text[out.len++] = ch;
-}
+// The room left in the line being built.
+int room(const Out& out) { return kLineMax - (out.len - out.line); }
 
-void put_ch(OutLine& out, char ch) { put_n(out, ch, 1); }
-
-// Puts at most max characters of s, up to its terminator.
-void put_text(OutLine& out, const char* s, int max) {
-    int room = static_cast<int>(sizeof out.text) - 2 - out.len;
-    int most = max < room ? max : room;
-    const void* end = std::memchr(s, '\0', static_cast<size_t>(most));
-    int n = end ? static_cast<int>(static_cast<const char*>(end) - s) : most;
-    std::memcpy(out.text + out.len, s, static_cast<size_t>(n));
+void put(Out& out, const char* s, int n) {
+    if (n > room(out)) n = room(out);
+    std::memcpy(out.buf + out.len, s, static_cast<size_t>(n));
     out.len += n;
 }
 
+void put_n(Out& out, char ch, int n) {
+    if (n > room(out)) n = room(out);
+    std::memset(out.buf + out.len, ch, static_cast<size_t>(n));
+    out.len += n;
+}
+
+void put_ch(Out& out, char ch) {
+    if (room(out) > 0) out.buf[out.len++] = ch;
+}
+
+// A zero-terminated text of unknown length, as much of it as the line has room for.
+void put_text(Out& out, const char* s) {
+    const int most = room(out);
+    const void* end = std::memchr(s, '\0', static_cast<size_t>(most));
+    put(out, s, end ? static_cast<int>(static_cast<const char*>(end) - s) : most);
+}
+
+// Frame pieces: constant texts whose length the compiler knows.
+void put_piece(Out& out, const char* piece) { put(out, piece, text_len(piece)); }
+
+// Ends the line being built with the line end. The buffer is handed on after every line for a
+// sink, and for the file once the longest line might not fit any more.
+void end_line(Out& out) {
+    if (out.trim)
+        while (out.len > out.line && out.buf[out.len - 1] == ' ') --out.len;
+    std::memcpy(out.buf + out.len, out.eol, sizeof out.eol);
+    out.len += out.eol_len;
+    out.line = out.len;
+    if (out.file == nullptr || kOutCap - out.len < kLineMax + 2) flush(out);
+}
+
+// A frame side beside the body lines: copied as a whole, n bytes of it kept.
+struct Side {
+    char s[4];
+    int n;
+};
+
+Side side_of(const char* piece) {
+    Side side{};
+    side.n = text_len(piece);
+    std::memcpy(side.s, piece, static_cast<size_t>(side.n));
+    return side;
+}
+
+Side side_of(char ch) { return Side{{ch}, 1}; }
+
 // Where the reply goes and the style it is written in.
 struct Reply {
-    ReplySink& out;
+    Out& out;
     FrameStyle style;
     FrameSet set;  // the style's line set
     ReplyForm form;
     char s1 = ' ', s2 = ' ';  // the shadow beside the frame and below it
-    bool ok = true;
+    Side left{}, right{};     // the sides of a body line
+    Side thumb{};             // the right side where the row countdown is kThumbCountdown
 };
+
+// The sides of the body lines in the frame's style.
+void set_sides(Reply& r) {
+    if (r.style == FrameStyle::ComputerPaper) {
+        r.left = r.right = side_of(kPaperSide);
+    } else {
+        r.left = side_of(r.set.vertical);
+        r.right = side_of(r.style == FrameStyle::Windows ? kLight : r.set.vertical);
+    }
+    r.thumb = r.style == FrameStyle::Windows ? side_of(kDark) : r.right;
+}
 
 bool no_shadow(const Reply& r) { return r.s1 == ' ' && r.s2 == ' '; }
 
-// Ends out with a line feed and writes it; after a failed write nothing more is written.
-void emit(Reply& r, OutLine& out) {
-    if (!r.form.trailing_blanks)
-        while (out.len > 0 && out.text[out.len - 1] == ' ') --out.len;
-    out.text[out.len++] = '\n';
-    out.text[out.len] = '\0';
-    if (r.ok) r.ok = r.out.put(out.text);
-    out.len = 0;
-}
-
 // The header line: the reader's own line, or the sentence naming the date and both people.
 void write_header(Reply& r, const ReplyHeader& h) {
-    OutLine out;
+    Out& out = r.out;
     if (h.reader_line != nullptr) {
-        put(out, h.reader_line);
+        put_text(out, h.reader_line);
     } else {
         if (!(r.form.drop_empty_date && h.date[0] == '\0')) {
-            put(out, "On ");
-            put(out, h.date);
-            put(out, " ");
+            put_piece(out, "On ");
+            put_text(out, h.date);
+            put_ch(out, ' ');
         }
-        put(out, h.sender);
-        put(out, " wrote to ");
-        put(out, h.recipient);
+        put_text(out, h.sender);
+        put_piece(out, " wrote to ");
+        put_text(out, h.recipient);
     }
-    emit(r, out);
+    end_line(out);
 }
 
 void write_top(Reply& r) {
-    OutLine out;
+    Out& out = r.out;
     if (r.style == FrameStyle::ComputerPaper) {
-        put(out, kPaperTop);
+        put_piece(out, kPaperTop);
         put_n(out, r.set.horizontal, kPaperWidth - text_len(kPaperTop) - text_len(kPaperTopEnd));
-        put(out, kPaperTopEnd);
+        put_piece(out, kPaperTopEnd);
     } else if (r.style == FrameStyle::Windows) {
-        put(out, kWinTop);
+        put_piece(out, kWinTop);
         // The control boxes are wider than the corners: the fill is 10 less than the body width.
         put_n(out, r.set.horizontal, kWindowsWidth - text_len(kWinTop) - text_len(kWinTopEnd));
-        put(out, kWinTopEnd);
+        put_piece(out, kWinTopEnd);
     } else {
         put_ch(out, r.set.top_left);
         put_n(out, r.set.horizontal, kLinesInner);
         put_ch(out, r.set.top_right);
     }
-    emit(r, out);
+    end_line(out);
 }
 
-// Puts the framed body lines into the file as the formatter yields them.
-class FrameSink : public BodySink {
-public:
-    explicit FrameSink(Reply& r) : r_(r), width_(inner_width(r.style)) {}
-    void line(const char* text, int rows) override {
-        OutLine out;
-        if (r_.style == FrameStyle::ComputerPaper) put(out, kPaperSide);
-        else put_ch(out, r_.set.vertical);
-        // A line one longer than the body width (empty quote string) pushes the right edge out.
-        put_text(out, text, width_ + 1);
-        if (r_.style == FrameStyle::ComputerPaper) put(out, kPaperSide);
-        else if (r_.style == FrameStyle::Windows) put_ch(out, rows == kThumbCountdown ? kDark : kLight);
-        else put_ch(out, r_.set.vertical);
-        put_ch(out, r_.s1);  // a blank one too, unlike the closing line and bottom of a line frame
-        emit(r_, out);
-    }
+// Copies a side whole; the line has room for it, so only n bytes count.
+char* put_side(char* at, const Side& side) {
+    std::memcpy(at, side.s, sizeof side.s);
+    return at + side.n;
+}
 
-private:
-    Reply& r_;
-    int width_;
-};
+// Puts one framed body line, as the formatter yields it; most of the reply is made of them,
+// so the line is put together without the room checks of the other lines, and the whole line
+// buffer is copied: a copy of known size costs less than one of the line's length. A line
+// one longer than the body width (empty quote string) pushes the right edge out.
+void write_body_line(Reply& r, const char* line_buf, int len, int rows) {
+    static_assert(4 + kLineCap + 4 + 1 <= kLineMax, "a framed body line always fits");
+    assert(len < kLineCap);
+    Out& out = r.out;
+    char* at = put_side(out.buf + out.len, r.left);
+    std::memcpy(at, line_buf, kLineCap);
+    at = put_side(at + len, rows == kThumbCountdown ? r.thumb : r.right);
+    *at++ = r.s1;  // a blank one too, unlike the closing line and bottom of a line frame
+    out.len = static_cast<int>(at - out.buf);
+    end_line(out);
+}
 
 // The blank line a line frame closes with before its bottom edge.
 void write_closing_line(Reply& r) {
-    OutLine out;
+    Out& out = r.out;
     put_ch(out, r.set.vertical);
     put_n(out, ' ', kLinesInner);
     put_ch(out, r.set.vertical);
     if (!no_shadow(r)) put_ch(out, r.s1);
-    emit(r, out);
+    end_line(out);
 }
 
-void put_paper_bottom(OutLine& out, const Reply& r) {
-    put(out, kPaperBottom);
+void put_paper_bottom(Out& out, const Reply& r) {
+    put_piece(out, kPaperBottom);
     put_n(out, r.set.horizontal, kPaperWidth - text_len(kPaperBottom) - kTitleLen - text_len(kPaperBottomEnd));
-    put(out, kTitle);
-    put(out, kPaperBottomEnd);
+    put_piece(out, kTitle);
+    put_piece(out, kPaperBottomEnd);
     put_ch(out, r.s1);
 }
 
 // The bottom edge of a window is its horizontal scroll bar, with the scroll box near its end.
-void put_windows_bottom(OutLine& out, const Reply& r) {
+void put_windows_bottom(Out& out, const Reply& r) {
     const int track = kWindowsWidth - text_len(kWinBottom) - kTitleLen - text_len(kWinBottomEnd);
-    put(out, kWinBottom);
+    put_piece(out, kWinBottom);
     put_n(out, kLight, track - 1 - kScrollBoxFromEnd);
     put_ch(out, kBlock);
     put_n(out, kLight, kScrollBoxFromEnd);
-    put(out, kTitle);
-    put(out, kWinBottomEnd);
+    put_piece(out, kTitle);
+    put_piece(out, kWinBottomEnd);
     put_ch(out, r.s1);
 }
 
 // The title stands one horizontal line before the bottom right corner.
-void put_lines_bottom(OutLine& out, const Reply& r) {
+void put_lines_bottom(Out& out, const Reply& r) {
     put_ch(out, r.set.bottom_left);
     put_n(out, r.set.horizontal, kLinesInner - kTitleLen - 1);
-    put(out, kTitle);
+    put_piece(out, kTitle);
     put_ch(out, r.set.horizontal);
     put_ch(out, r.set.bottom_right);
     if (!no_shadow(r)) put_ch(out, r.s1);
 }
 
 void write_bottom(Reply& r) {
-    OutLine out;
-    if (r.style == FrameStyle::ComputerPaper) put_paper_bottom(out, r);
-    else if (r.style == FrameStyle::Windows) put_windows_bottom(out, r);
-    else put_lines_bottom(out, r);
-    emit(r, out);
+    if (r.style == FrameStyle::ComputerPaper) put_paper_bottom(r.out, r);
+    else if (r.style == FrameStyle::Windows) put_windows_bottom(r.out, r);
+    else put_lines_bottom(r.out, r);
+    end_line(r.out);
 }
 
 void write_shadow_row(Reply& r) {
-    OutLine out;
+    Out& out = r.out;
     if (r.style == FrameStyle::ComputerPaper) {
         // Kept as it was: from under the first column, one longer than the frame.
         put_n(out, r.s2, kPaperWidth + 1);
@@ -478,25 +570,17 @@ void write_shadow_row(Reply& r) {
         put_n(out, ' ', kShadowIndent);
         put_n(out, r.s2, kLinesWidth - kShadowIndent);
     }
-    emit(r, out);
+    end_line(out);
 }
 
-// The reply file as a sink: text mode turns each line feed into CR LF.
-class FileSink : public ReplySink {
-public:
-    explicit FileSink(DosFile& file) : file_(file) {}
-    bool put(const char* text) override { return dos_fputs(text, file_); }
-
-private:
-    DosFile& file_;
-};
-
-}  // namespace
-
-int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
-                  const QuoteRule& quote, ReplySink& out, const ReplyForm& form) {
+// The whole reply into out, which is flushed at the end. Returns format_body's read
+// position, or -1 when a piece was refused.
+int compose(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
+            const QuoteRule& quote, Out& out, const ReplyForm& form) {
     assert(is_frame_style(static_cast<int>(frame)));
     Reply r{out, frame, frame_set(line_set_of(frame)), form};
+    set_sides(r);
+    out.trim = !form.trailing_blanks;
     // A missing shadow character is a blank, so no zero byte ends up inside a line.
     if (shade[0] != '\0') {
         r.s1 = shade[0];
@@ -505,22 +589,42 @@ int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, cons
 
     write_header(r, header);
     write_top(r);
-    FrameSink sink(r);
-    const int read = format_body(msg, inner_width(frame), rows, quote, sink);
+    struct ToFrame final : LineTaker {
+        Reply& r;
+        explicit ToFrame(Reply& reply) : r(reply) {}
+        void take(char* s, int len, int rows) override { write_body_line(r, s, len, rows); }
+    } to_frame(r);
+    const int read = format_lines(msg, inner_width(frame), rows, quote, to_frame);
     if (is_line_frame(frame)) write_closing_line(r);
     write_bottom(r);
     write_shadow_row(r);
-    return r.ok ? read : -1;
+    flush(out);
+    return out.ok ? read : -1;
+}
+
+}  // namespace
+
+int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
+                  const QuoteRule& quote, ReplySink& sink, const ReplyForm& form) {
+    Out out;
+    out.sink = &sink;
+    return compose(msg, frame, shade, rows, header, quote, out, form);
 }
 
 int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
               const ReplyHeader& header, const QuoteRule& quote, const ReplyForm& form) {
     assert(is_frame_style(static_cast<int>(frame)));
-    DosFilePtr file = dos_fopen(replyfile, form.line_end == ReplyForm::LineEnd::CrLf ? "w" : "wb");
+    // Written as bytes: the CR LF line ends are in the text already.
+    DosFilePtr file = dos_fopen(replyfile, "wb");
     if (file == nullptr) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", replyfile);
 
-    FileSink out(*file);
-    const int read = compose_reply(msg, frame, shade, rows, header, quote, out, form);
+    Out out;
+    out.file = file.get();
+    if (form.line_end == ReplyForm::LineEnd::CrLf) {
+        std::memcpy(out.eol, "\r\n", 2);
+        out.eol_len = 2;
+    }
+    const int read = compose(msg, frame, shade, rows, header, quote, out, form);
     // fail_run clears the window before the report; nothing on it is needed any more.
     if (read < 0) {
         file.reset();  // the old reply stays as it was

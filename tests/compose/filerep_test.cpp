@@ -363,6 +363,73 @@ TEST_F(FilerepTest, ComposedReplyIsTheFileWithLineFeeds) {
     }
 }
 
+// A reply many times longer than one write of the file (a full message of short and long
+// lines, quoted ones among them) reaches the file whole and in order, in both forms and in
+// every frame style: the file is the reply made in memory, line by line.
+TEST_F(FilerepTest, LongReplyReachesTheFileWhole) {
+    std::string text;
+    for (int i = 0; text.size() < 5900; ++i) {
+        text += i % 7 == 3 ? "NW> a quoted line " : "a line ";
+        text += rep(i % 13, "word ") + std::to_string(i) + (i % 11 == 5 ? "\n\n" : "\n");
+    }
+    struct Memory : ReplySink {
+        std::string text;
+        bool put(const char* piece) override {
+            text += piece;
+            return true;
+        }
+    };
+    struct Case {
+        const char* name;
+        ReplyForm form;
+        const char* line_end;
+    } cases[] = {
+        {"DOS form", ReplyForm{}, "\r\n"},
+        {"Linux form", ReplyForm{ReplyForm::LineEnd::Lf, false, true}, "\n"},
+    };
+    for (const Case& c : cases) {
+        for (int frame = 0; frame < kFrameStyles; ++frame) {
+            SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame));
+            const auto style = static_cast<FrameStyle>(frame);
+            str_copy(kt.msg_text, text.c_str());
+            const int written = writefile(kt.msg_text, path_.c_str(), style, "\xDB\xDF", 120, header_, quote_, c.form);
+            Memory memory;
+            str_copy(kt.msg_text, text.c_str());
+            ASSERT_EQ(compose_reply(kt.msg_text, style, "\xDB\xDF", 120, header_, quote_, memory, c.form), written);
+            std::string want;
+            for (char ch : memory.text) want += ch == '\n' ? std::string(c.line_end) : std::string(1, ch);
+            const std::string file = slurp(path_);
+            EXPECT_GT(file.size(), 8000u);
+            EXPECT_EQ(file, want);
+        }
+    }
+}
+
+// A header sentence longer than a reply line keeps the line's first 254 characters; the
+// frame after it is whole.
+TEST_F(FilerepTest, OverLongHeaderIsCutToTheLineLimit) {
+    const std::string sender = rep(30, "Dale Brook");
+    header_.sender = sender.c_str();
+    const std::string sentence = "On 04-23-96 " + sender + " wrote to Nora Whitfield";
+    struct Case {
+        const char* name;
+        const char* reader_line;  // nullptr: the sentence
+        std::string want;
+    } cases[] = {
+        {"sentence", nullptr, sentence.substr(0, 254)},
+        {"reader's own line", sentence.c_str(), sentence.substr(0, 254)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        header_.reader_line = c.reader_line;
+        write("Hi", FrameStyle::Double, "  ");
+        std::vector<std::string> got = lines();
+        ASSERT_EQ(got.size(), 6u);
+        EXPECT_EQ(got[0], c.want);
+        EXPECT_EQ(got[2], "\xBA" + padded("Hi", 71) + "\xBA ");
+    }
+}
+
 // The form MultiMail takes: LF line ends, no blank at a line's end, no "On" without a date;
 // the frame's bytes are those of the DOS form.
 TEST_F(FilerepTest, LinuxFormHasLineFeedsNoTrailingBlanksAndNoDanglingOn) {
