@@ -139,7 +139,7 @@ bool may_write(const std::string& host, const struct stat& st) {
 // FIFO from blocking the open before it is turned away; for a regular file it changes nothing.
 DosFilePtr open_for_reading(const std::string& host, bool update) {
     DosFilePtr f(new DosFile);
-    f->fd = ::open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    f->fd = ::open(dos_near_path(host), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (f->fd < 0) return nullptr;
     struct stat st;
     if (::fstat(f->fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
@@ -152,7 +152,7 @@ DosFilePtr open_for_reading(const std::string& host, bool update) {
 // where it cannot be linked in (see to_named_temporary).
 int open_anonymous(const std::string& dir, mode_t mode) {
 #ifdef O_TMPFILE
-    return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    return ::open(dos_near_path(dir), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
 #else
     (void)dir;
     (void)mode;
@@ -212,7 +212,7 @@ DosFilePtr open_for_writing(std::string host) {
     char real[PATH_MAX];
     struct stat st;
     DosFilePtr f(new DosFile);
-    if (::lstat(host.c_str(), &st) == 0) {
+    if (::lstat(dos_near_path(host), &st) == 0) {
         if (S_ISLNK(st.st_mode) && ::realpath(host.c_str(), real)) {
             host = real;
             if (::stat(host.c_str(), &st) != 0) return nullptr;
@@ -236,11 +236,11 @@ DosFilePtr open_for_writing(std::string host) {
 // Gives the anonymous file a name; false (with errno) when it cannot. The descriptor itself
 // names it where the user may (CAP_DAC_READ_SEARCH, which is quicker), else its /proc link.
 bool link_anonymous(const DosFile* f, const std::string& name) {
-    if (::linkat(f->fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (::linkat(f->fd, "", AT_FDCWD, dos_near_path(name), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT && errno != EPERM) return false;
     char proc[32];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", f->fd);
-    return ::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    return ::linkat(AT_FDCWD, proc, AT_FDCWD, dos_near_path(name), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Without /proc nor the right to link a descriptor the anonymous text cannot get a name: it is
@@ -312,7 +312,7 @@ bool commit(DosFile* f) {
     if (f->anonymous && !link_hidden(f) &&
         (errno != ENOENT || !to_named_temporary(f) || (f->replacing && ::fdatasync(f->fd) != 0)))
         return false;
-    if (!close_fd(f) || ::rename(f->temp.c_str(), f->target.c_str()) != 0) return false;
+    if (!close_fd(f) || ::rename(dos_near_path(f->temp), dos_near_path(f->target)) != 0) return false;
     f->temp.clear();
     return true;
 }

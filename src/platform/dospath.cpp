@@ -80,12 +80,12 @@ bool append_part(std::string& host, const Part& part, bool look_up) {
     host.append(part.s, part.n);
     if (!look_up) return true;
     struct stat st;
-    if (::lstat(host.c_str(), &st) == 0) return true;
+    if (::lstat(dos_near_path(host), &st) == 0) return true;
     // The directory alone, cut off in place: at the separator, or after the root's "/".
     const char kept = host[dir_end];
     host[dir_end] = '\0';
     char best[256];
-    const bool found = find_entry_ci(host.c_str(), part.s, part.n, best);
+    const bool found = find_entry_ci(dos_near_path(host.c_str()), part.s, part.n, best);
     host[dir_end] = kept;
     if (found) std::memcpy(&host[at], best, part.n);
     return false;
@@ -233,6 +233,16 @@ bool map_parts(const std::string& root, const Part* parts, size_t count, size_t 
 }
 
 }  // namespace
+
+const char* dos_near_path(const char* host) {
+    // Only in a run, where nothing changes the current directory, and once it has been read.
+    if (!kept || !paths.cwd_read || paths.cwd_host.size() < 2) return host;
+    const std::string& cwd = paths.cwd_host;
+    if (std::strncmp(host, cwd.c_str(), cwd.size()) != 0) return host;
+    const char* rest = host + cwd.size();
+    if (*rest == '\0') return ".";
+    return rest[0] == '/' && rest[1] != '\0' ? rest + 1 : host;
+}
 
 void dos_paths_start() {
     paths.clear();

@@ -35,6 +35,12 @@ bool dos_current_dir(std::string& out);
 // row whose every component was there as written maps as it did then, without look-ups.
 bool dos_to_host(const char* dos_path, std::string& host);
 
+// host as the system calls are best given it: in a run, a path inside the current directory
+// counts from it ("." for the directory itself), so the kernel walks fewer components;
+// otherwise host itself. The result points into host (a terminated host path).
+const char* dos_near_path(const char* host);
+inline const char* dos_near_path(const std::string& host) { return dos_near_path(host.c_str()); }
+
 // The current directory as a DOS path into buf (capacity cap, terminator included). A path
 // that does not fit, or a directory on no drive, ends the run with status 1 and a clear
 // message on standard error.

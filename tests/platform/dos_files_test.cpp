@@ -84,6 +84,34 @@ TEST_F(DosPathTest, ARunReadsItsDrivesAndCurrentDirectoryOnce) {
     EXPECT_EQ(host, tmp / "mail/X.TXT");
 }
 
+// In a run the system calls get paths inside the current directory counted from it; any other
+// path, and every path outside a run, stays as it is.
+TEST_F(DosPathTest, InARunPathsInsideTheCurrentDirectoryCountFromIt) {
+    tmp.enter("mail/work");
+    test::EnvVar drive("KTAMRO_DRIVE_C", tmp.path());
+    const std::string cwd = tmp / "mail/work";
+    struct Case {
+        std::string host;
+        std::string near;
+    };
+    const Case cases[] = {
+        {cwd + "/REPLY.TXT", "REPLY.TXT"},
+        {cwd + "/sub/X.TXT", "sub/X.TXT"},
+        {cwd, "."},
+        {cwd + "/", cwd + "/"},
+        {cwd + "x/REPLY.TXT", cwd + "x/REPLY.TXT"},  // a sibling whose name starts alike
+        {tmp / "mail/REPLY.TXT", tmp / "mail/REPLY.TXT"},
+    };
+    EXPECT_STREQ(dos_near_path(cases[0].host), cases[0].host.c_str()) << "outside a run";
+    DosPathsForRun run;
+    std::string dos;
+    ASSERT_TRUE(dos_current_dir(dos));  // the run reads the current directory
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(std::string(dos_near_path(c.host)), c.near);
+    }
+}
+
 // Inside a run the current directory's own components are taken as they are, without a
 // look-up; every path must still map to the entry a look-up finds, in a run and outside.
 TEST_F(DosPathTest, PathsMapAlikeInARunAndOutside) {
