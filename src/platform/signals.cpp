@@ -109,11 +109,16 @@ int wait_passing_on(pid_t pid, const sigset_t& outer_mask) {
 }  // namespace
 
 void install_signal_handlers() {
-    if (!start_saved) sigprocmask(SIG_SETMASK, nullptr, &start_mask);
+    // A write past a file size limit or into a closed pipe must fail with an error the writer
+    // reports, not kill the run: blocked, the two signals stay pending and the write fails
+    // with EFBIG or EPIPE, as if they were ignored. Blocking them also tells the start mask,
+    // and leaves their dispositions to a child as they came.
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGXFSZ);
+    sigaddset(&block, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &block, start_saved ? nullptr : &start_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) set_action(sig, on_signal);
-    // A write past a file size limit must fail with an error the writer reports, not kill the run.
-    set_action(SIGXFSZ, SIG_IGN);
-    set_action(SIGPIPE, SIG_IGN);
     start_saved = true;
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 // Catches SIGINT, SIGTERM and SIGHUP without restarting interrupted reads; SIGPIPE and SIGXFSZ
-// are ignored, so a failed write is reported. A signal that was ignored when the program
+// are blocked, so a failed write is reported (a child starts with the mask the program had). A signal that was ignored when the program
 // started stays ignored.
 void install_signal_handlers();
 // Also catches every other signal whose default action ends the process (SIGQUIT, SIGUSR1,

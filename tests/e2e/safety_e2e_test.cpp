@@ -174,31 +174,44 @@ TEST_F(SafetyE2E, SignalsWhileTheEditorRunsEndTheRunWithStatusZero) {
     }
 }
 
-// The editor starts with the signal dispositions the program started with: one ignored then
-// (nohup, a background job) is ignored for it too, whether or not the run caught it meanwhile.
-TEST_F(SafetyE2E, TheEditorInheritsTheSignalsIgnoredAtStart) {
-    add_program(tmp / "bin/sigs", "#!/bin/sh\nsed -n 's/^SigIgn:\\t*//p' /proc/$$/status > IGNORED\n");
+// The editor starts with the signal dispositions and the mask the program started with: a
+// signal ignored then (nohup, a background job) is ignored for it too, whether or not the run
+// caught it meanwhile, and nothing the run blocked stays blocked.
+TEST_F(SafetyE2E, TheEditorInheritsTheSignalsAsTheProgramGotThem) {
+    // exec: the shell blocks signals of its own while it waits for a command.
+    add_program(tmp / "bin/sigs", "#!/bin/sh\nexec awk '/^SigIgn/ {print $2 > \"IGNORED\"} "
+                                  "/^SigBlk/ {print $2 > \"BLOCKED\"}' /proc/self/status\n");
     set_editor("sigs");
-    std::remove((work() + "/IGNORED").c_str());
     test::Started run = test::start_ktamro(work(), kWithEditor, "D", env(), [] {
         for (int sig : {SIGHUP, SIGUSR1, SIGRTMIN}) std::signal(sig, SIG_IGN);
+        sigset_t block;
+        sigemptyset(&block);
+        sigaddset(&block, SIGUSR2);
+        sigprocmask(SIG_BLOCK, &block, nullptr);
     });
     auto r = test::finish_ktamro(run);
     ASSERT_EQ(r.status, 0) << r.err;
     const unsigned long long ignored = std::stoull(read_file(work() + "/IGNORED"), nullptr, 16);
+    const unsigned long long blocked = std::stoull(read_file(work() + "/BLOCKED"), nullptr, 16);
     struct Case {
         const char* name;
         int sig;
         bool ignored;
+        bool blocked;
     };
     const Case cases[] = {
-        {"SIGHUP, caught by the run", SIGHUP, true},  {"SIGUSR1", SIGUSR1, true},
-        {"SIGRTMIN", SIGRTMIN, true},                 {"SIGTERM, caught by the run", SIGTERM, false},
-        {"SIGUSR2", SIGUSR2, false},                  {"SIGPIPE, ignored by the run", SIGPIPE, false},
+        {"SIGHUP, caught by the run", SIGHUP, true, false},
+        {"SIGUSR1", SIGUSR1, true, false},
+        {"SIGRTMIN", SIGRTMIN, true, false},
+        {"SIGTERM, caught by the run", SIGTERM, false, false},
+        {"SIGUSR2, blocked at start", SIGUSR2, false, true},
+        {"SIGPIPE, blocked by the run", SIGPIPE, false, false},
+        {"SIGXFSZ, blocked by the run", SIGXFSZ, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ((ignored >> (c.sig - 1)) & 1, c.ignored ? 1u : 0u);
+        EXPECT_EQ((blocked >> (c.sig - 1)) & 1, c.blocked ? 1u : 0u);
     }
 }
 
