@@ -42,12 +42,14 @@ struct DosFile {
     bool at_end = false;  // a Ctrl-Z or the end of the file was met
     std::string target;   // writing: the file to replace
     std::string temp;     // writing: a name the text has that goes unless the write is committed
-    // A whole ordinary reply in one write call: the calls, not the copying, are what a
-    // reply of many short lines costs.
-    char wbuf[32768];
+    bool short_read = false;  // reading: a read gave less than asked, the end of a regular file
     size_t wlen = 0;
-    char rbuf[16384];  // a whole message file in one read
     size_t rpos = 0, rlen = 0;
+    // One buffer, since a file is either read or written, right after the fields above: the
+    // reads of a message file and the writes of a reply touch few pages. It takes a whole
+    // message file in one read, and a whole ordinary reply in one write call (the calls, not
+    // the copying, are what a reply of many short lines costs).
+    char buf[32768];
 };
 
 namespace {
@@ -90,7 +92,7 @@ bool write_all(int fd, const char* p, size_t n) {
 }
 
 bool flush_out(DosFile* f) {
-    bool ok = write_all(f->fd, f->wbuf, f->wlen);
+    bool ok = write_all(f->fd, f->buf, f->wlen);
     if (!ok) f->error = true;
     f->wlen = 0;
     return ok;
@@ -98,10 +100,10 @@ bool flush_out(DosFile* f) {
 
 bool put_bytes(DosFile* f, const char* s, size_t n) {
     while (n > 0) {
-        if (f->wlen == sizeof f->wbuf && !flush_out(f)) return false;
-        size_t room = sizeof f->wbuf - f->wlen;
+        if (f->wlen == sizeof f->buf && !flush_out(f)) return false;
+        size_t room = sizeof f->buf - f->wlen;
         size_t part = n < room ? n : room;
-        std::memcpy(f->wbuf + f->wlen, s, part);
+        std::memcpy(f->buf + f->wlen, s, part);
         f->wlen += part;
         s += part;
         n -= part;
@@ -109,13 +111,16 @@ bool put_bytes(DosFile* f, const char* s, size_t n) {
     return true;
 }
 
-// Reads the next block into rbuf; false at the end of the file or on an error.
+// Reads the next block into buf; false at the end of the file or on an error. Only regular
+// files are read, so a read that gives less than it was asked for has met the end.
 bool fill_in(DosFile* f) {
+    if (f->short_read) return false;
     ssize_t n;
-    do n = ::read(f->fd, f->rbuf, sizeof f->rbuf);
+    do n = ::read(f->fd, f->buf, sizeof f->buf);
     while (n < 0 && errno == EINTR);
     if (n < 0) f->error = true;
     if (n <= 0) return false;
+    f->short_read = static_cast<size_t>(n) < sizeof f->buf;
     f->rpos = 0;
     f->rlen = static_cast<size_t>(n);
     return true;
@@ -254,13 +259,13 @@ bool to_named_temporary(DosFile* f) {
     f->anonymous = false;
     bool ok = true;
     for (off_t at = 0; ok;) {
-        ssize_t n = ::pread(anonymous, f->rbuf, sizeof f->rbuf, at);
+        ssize_t n = ::pread(anonymous, f->buf, sizeof f->buf, at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        ok = write_all(f->fd, f->rbuf, static_cast<size_t>(n));
+        ok = write_all(f->fd, f->buf, static_cast<size_t>(n));
         at += n;
     }
     ::close(anonymous);
@@ -344,14 +349,14 @@ size_t dos_fread(char* buf, size_t max, DosFile& file) {
         }
         if (f->binary) {
             size_t part = f->rlen - f->rpos < max - n ? f->rlen - f->rpos : max - n;
-            std::memcpy(buf + n, f->rbuf + f->rpos, part);
+            std::memcpy(buf + n, f->buf + f->rpos, part);
             f->rpos += part;
             n += part;
             continue;
         }
         // The block up to a Ctrl-Z, copied in runs between carriage returns.
-        const char* in = f->rbuf + f->rpos;
-        const char* end = f->rbuf + f->rlen;
+        const char* in = f->buf + f->rpos;
+        const char* end = f->buf + f->rlen;
         const char* ctrl_z = static_cast<const char*>(std::memchr(in, 26, static_cast<size_t>(end - in)));
         if (ctrl_z) end = ctrl_z;
         while (in < end && n < max) {
@@ -370,7 +375,7 @@ size_t dos_fread(char* buf, size_t max, DosFile& file) {
             f->at_end = true;
             ++in;
         }
-        f->rpos = static_cast<size_t>(in - f->rbuf);
+        f->rpos = static_cast<size_t>(in - f->buf);
     }
     return n;
 }
