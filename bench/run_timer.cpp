@@ -9,7 +9,12 @@
 // and so would report the parent's resident set as the child's peak; the peak comes from a
 // few extra runs started with fork, whose child holds only copies of the parent's own pages.
 //
-// Usage: run_timer ROUNDS WARMUP SUBJECTS -- NAME IN OUT FRESH CMD ARGS... -- NAME IN OUT ...
+// With --sync DIR first, the file system holding DIR is synced before each run, outside the
+// timed part: a program that syncs its output then waits for its own data only, not for what
+// the commands before it left unwritten (on ext4 a sync commits the whole journal, so the first
+// program to sync after the others would pay for theirs).
+//
+// Usage: run_timer [--sync DIR] ROUNDS WARMUP SUBJECTS -- NAME IN OUT FRESH CMD ARGS... -- ...
 // IN is the file given as standard input, OUT the file standard output is written to (created
 // or truncated), FRESH a file removed before each run, outside the timed part (a reply that
 // must be new); "-" stands for /dev/null, or for no file to remove. Standard error goes to
@@ -46,8 +51,11 @@ struct Command {
 const char* input_of(const Command& c) { return c.input == "-" ? "/dev/null" : c.input.c_str(); }
 const char* output_of(const Command& c) { return c.output == "-" ? "/dev/null" : c.output.c_str(); }
 
+int sync_dir = -1;  // --sync: a descriptor of the directory whose file system is synced
+
 void remove_fresh(const Command& c) {
     if (c.fresh != "-") ::unlink(c.fresh.c_str());
+    if (sync_dir >= 0) ::syncfs(sync_dir);
 }
 
 double now_us() {
@@ -155,9 +163,19 @@ void print_report(const std::vector<Command>& cmds, size_t subjects) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--sync") == 0) {
+        sync_dir = ::open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (sync_dir < 0) {
+            std::fprintf(stderr, "run_timer: cannot open %s\n", argv[2]);
+            return 2;
+        }
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     std::vector<Command> cmds;
     if (argc < 10 || std::strcmp(argv[4], "--") != 0 || !parse_commands(argc, argv, 5, cmds)) {
-        std::fprintf(stderr, "usage: run_timer ROUNDS WARMUP SUBJECTS -- NAME IN OUT FRESH CMD ARGS... [-- ...]\n");
+        std::fprintf(stderr, "usage: run_timer [--sync DIR] ROUNDS WARMUP SUBJECTS -- NAME IN OUT FRESH CMD ARGS... [-- ...]\n");
         return 2;
     }
     int rounds = std::max(1, std::atoi(argv[1]));
