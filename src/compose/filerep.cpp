@@ -99,7 +99,7 @@ struct Line {
     int ink = 0;  // no character at or after it is anything but a blank
 };
 
-void clear(Line& line) {
+void blank_line(Line& line) {
     std::memset(line.s, ' ', sizeof line.s);
     line.len = 0;
     line.ink = 0;
@@ -294,7 +294,7 @@ int format_lines(char* msg, int width, int rows, const QuoteRule& quote, LineTak
     f.length = text_length(f.text);
     int countdown = rows + 1;
     Line line;
-    clear(line);
+    blank_line(line);
     while (f.read < f.length) {
         const Taken taken = take_source_line(f, line);
         if (taken.cut && taken.stop != ' ') break_cut_line(f, line, taken);  // a word runs past the width
