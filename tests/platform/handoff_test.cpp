@@ -148,11 +148,20 @@ TEST_F(HandOffTest, ADosCommandGetsThePathInPlaceOfTheWordNamingTheFile) {
     write_file(file, "x\n");
     put_script(tmp / "ed.sh", "printf '%s|' \"$@\" > '" + log + "'\n");
     const std::string named = "C:" + file;
-    for (const std::string& command : {tmp / "ed.sh" + " -A " + named + " -B", tmp / "ed.sh" + " -A"}) {
-        SCOPED_TRACE(command);
-        const EditorSource source{EditorSource::Kind::DosCommand, command.c_str(), "[MAIL EDITOR]"};
+    struct Case {
+        std::string command;
+        std::string args;  // as the editor gets them
+    };
+    // (The expected words are spelled out: the temporary directory's name may hold "-B" too.)
+    const Case cases[] = {
+        {tmp / "ed.sh" + " -A " + named + " -B", "-A|" + file + "|-B|"},
+        {tmp / "ed.sh" + " -A", "-A|" + file + "|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const EditorSource source{EditorSource::Kind::DosCommand, c.command.c_str(), "[MAIL EDITOR]"};
         hand_off(pick_editor(&source, 1), file, false);
-        EXPECT_EQ(read_file(log), command.find("-B") != std::string::npos ? "-A|" + file + "|-B|" : "-A|" + file + "|");
+        EXPECT_EQ(read_file(log), c.args);
     }
 }
 
