@@ -60,9 +60,7 @@ TEST(TmuxE2E, OpeningScreenMenusAndReplyInARealTerminal) {
     tmux.keys("Down Down Enter");
     ASSERT_TRUE(tmux.wait_for("Shadow Menu"));
     tmux.keys("Down Down Down Enter");
-    for (int i = 0; i < 100 && !test::file_exists(tmp / "rc"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(read_file(tmp / "rc"), "0\n");
+    EXPECT_EQ(test::wait_for_line(tmp / "rc"), "0\n");
     std::string reply = read_file(tmp / "WORK/REPLY.TXT");
     EXPECT_EQ(reply.substr(0, 48), "On 04-23-96 Dale Brook wrote to Nora Whitfield\r\n");
     EXPECT_NE(reply.find("\xBA\xDB\r\n"), std::string::npos) << "double frame with shadow #4";
@@ -109,9 +107,7 @@ TEST(TmuxE2E, EightyByTwentyFourRunsEveryScreenAndWritesTheSameReply) {
         tmux.keys("Up Enter");
         ASSERT_TRUE(tmux.wait_for("Shadow Menu"));
         tmux.keys("Down Enter");
-        for (int i = 0; i < 100 && !test::file_exists(tmp / "rc"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(read_file(tmp / "rc"), "0\n");
+        EXPECT_EQ(test::wait_for_line(tmp / "rc"), "0\n");
         replies[rows - 24] = read_file(tmp / "WORK/REPLY.TXT");
     }
     EXPECT_NE(replies[0], "");

@@ -11,6 +11,19 @@
 
 namespace test {
 
+// The line a shell in the session writes to path ("echo $? > path"), once all of it is there
+// (the file exists before its text does); "" when none came within ten seconds.
+inline std::string wait_for_line(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+        if (file_exists(path)) {
+            std::string text = read_file(path);
+            if (!text.empty() && text.back() == '\n') return text;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+}
+
 class TmuxSession {
 public:
     // name: the session's name. Each session has a server of its own: a server that is still
