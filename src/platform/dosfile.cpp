@@ -60,7 +60,20 @@ bool slot_used[kFileSlots] = {};
 
 }  // namespace
 
+// Under AddressSanitizer every file comes from the heap, where a use after the close is caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define KTAMRO_FILE_SLOTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KTAMRO_FILE_SLOTS 0
+#endif
+#endif
+#ifndef KTAMRO_FILE_SLOTS
+#define KTAMRO_FILE_SLOTS 1
+#endif
+
 void* DosFile::operator new(size_t size) {
+    if (!KTAMRO_FILE_SLOTS) return ::operator new(size);
     for (int i = 0; i < kFileSlots; ++i)
         if (!slot_used[i]) {
             slot_used[i] = true;
