@@ -214,13 +214,12 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-// A named temporary beside the target for f's text, made with the target's permissions
-// (a new file's from the umask).
-bool open_named_temporary(DosFile* f) {
+// A named temporary beside the target for f's text, with the permissions mode.
+bool open_named_temporary(DosFile* f, mode_t mode) {
     std::string temp = temp_stem(f->target) + "XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    ::fchmod(fd, f->replacing ? f->mode : new_file_mode());
+    ::fchmod(fd, mode);
     f->fd = fd;
     f->temp = temp;
     return true;
@@ -246,13 +245,15 @@ DosFilePtr open_for_writing(std::string host) {
     // A new file takes its permissions from the umask at the open; a replacement the old one's.
     f->fd = open_anonymous(dir_of(host), f->replacing ? f->mode : 0666);
     f->anonymous = f->fd >= 0;
-    if (!f->anonymous) return open_named_temporary(f.get()) ? std::move(f) : nullptr;
+    if (!f->anonymous)
+        return open_named_temporary(f.get(), f->replacing ? f->mode : new_file_mode()) ? std::move(f) : nullptr;
     if (f->replacing) ::fchmod(f->fd, f->mode);
     return f;
 }
 
 // Gives the anonymous file a name; false (with errno) when it cannot. The descriptor itself
-// names it where the user may (CAP_DAC_READ_SEARCH, which is quicker), else its /proc link.
+// names it where the user may (with CAP_DAC_READ_SEARCH, or from Linux 6.10 the process that
+// opened it), which is quicker, else its /proc link.
 bool link_anonymous(const DosFile* f, const std::string& name) {
     if (::linkat(f->fd, "", AT_FDCWD, dos_near_path(name), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT && errno != EPERM) return false;
@@ -262,10 +263,11 @@ bool link_anonymous(const DosFile* f, const std::string& name) {
 }
 
 // Without /proc nor the right to link a descriptor the anonymous text cannot get a name: it is
-// copied to a named temporary, which then takes the anonymous file's place.
+// copied to a named temporary with the same permissions, which then takes its place.
 bool to_named_temporary(DosFile* f) {
     const int anonymous = f->fd;
-    if (!open_named_temporary(f)) {
+    struct stat st;
+    if (::fstat(anonymous, &st) != 0 || !open_named_temporary(f, st.st_mode & 07777)) {
         f->fd = anonymous;
         return false;
     }
