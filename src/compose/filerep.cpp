@@ -64,6 +64,17 @@ void text_close(Text& t) {
     t.gap = 0;
 }
 
+// The position of the first c in s[0..n), or n. The first few bytes are looked at inline:
+// most lines are short, and for them a library call costs more than the search.
+int find_char(const char* s, int n, char c) {
+    int i = 0;
+    for (int head = n < 16 ? n : 16; i < head; ++i)
+        if (s[i] == c) return i;
+    if (i == n) return n;
+    const void* hit = std::memchr(s + i, c, static_cast<size_t>(n - i));
+    return hit ? static_cast<int>(static_cast<const char*>(hit) - s) : n;
+}
+
 // The logical position of the first seek.c at or after pos, or -1. The character is never
 // added and each search starts at or beyond the one before, so the one found last is still
 // the first one until it is overwritten or passed; the search goes on from there.
@@ -74,8 +85,7 @@ int text_find(const Text& t, Seek& seek, int pos) {
         if (t.msg[seek.at] == seek.c) return seek.at - t.gap;
         p = seek.at + 1;
     }
-    const void* hit = std::memchr(t.msg + p, seek.c, static_cast<size_t>(t.end - p));
-    seek.at = hit ? static_cast<int>(static_cast<const char*>(hit) - t.msg) : t.end;
+    seek.at = p + find_char(t.msg + p, t.end - p, seek.c);
     return seek.at == t.end ? -1 : seek.at - t.gap;
 }
 
@@ -213,16 +223,28 @@ struct Taken {
     bool last;  // the text ended before the width: the last body line
 };
 
+// The characters of the source line at logical position start, at most `most`: up to its line
+// feed. The line feed found last still answers when it lies ahead (a cut line's rest was
+// joined up to it); else the line itself is searched, inline for a short one, and a line feed
+// found is kept, so the text is not searched for it again.
+int source_line_length(Text& t, int start, int most) {
+    const int p = start + t.gap;
+    if (t.lf.at >= p && (t.lf.at == t.end || t.msg[t.lf.at] == '\n')) {
+        const int known = t.lf.at - p;
+        return known < most ? known : most;
+    }
+    const int n = find_char(t.msg + p, most, '\n');
+    if (n < most) t.lf.at = p + n;
+    return n;
+}
+
 // Takes up to a line feed, width characters or the end of the text into line, padded to the
 // width, and steps over one more character.
 Taken take_source_line(Flow& f, Line& line) {
     const int start = f.read;
     const char* src = &text_at(f.text, start);
     const int most = f.length - start < f.width ? f.length - start : f.width;
-    // The text's own line feed search: the text is scanned once, not once per line and again
-    // when the line's rest is joined to the next.
-    const int lf = text_find_lf(f.text, start);
-    const int n = lf >= 0 && lf - start < most ? lf - start : most;
+    const int n = source_line_length(f.text, start, most);
     assign(line, src, n);
     pad(line, f.width);
     const char stop = src[n];
@@ -233,6 +255,7 @@ Taken take_source_line(Flow& f, Line& line) {
 // The position of the first '>' in the line taken at logical position start, or -1. The line
 // holds the text's characters up to its ink, so the text's own search does for it.
 int first_gt_of(Flow& f, const Line& line, int start) {
+    if (line.ink == 0) return -1;  // nothing but blanks: no search, the next line's does
     const int at = text_find(f.text, f.text.gt, start);
     return at >= 0 && at - start < line.ink ? at - start : -1;
 }
