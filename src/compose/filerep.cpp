@@ -65,10 +65,10 @@ void text_close(Text& t) {
 }
 
 // The position of the first c in s[0..n), or n. The first few bytes are looked at inline:
-// most lines are short, and for them a library call costs more than the search.
+// for an empty or very short line a library call costs more than the search.
 int find_char(const char* s, int n, char c) {
     int i = 0;
-    for (int head = n < 16 ? n : 16; i < head; ++i)
+    for (int head = n < 4 ? n : 4; i < head; ++i)
         if (s[i] == c) return i;
     if (i == n) return n;
     const void* hit = std::memchr(s + i, c, static_cast<size_t>(n - i));
@@ -85,7 +85,8 @@ int text_find(const Text& t, Seek& seek, int pos) {
         if (t.msg[seek.at] == seek.c) return seek.at - t.gap;
         p = seek.at + 1;
     }
-    seek.at = p + find_char(t.msg + p, t.end - p, seek.c);
+    const void* hit = std::memchr(t.msg + p, seek.c, static_cast<size_t>(t.end - p));
+    seek.at = hit ? static_cast<int>(static_cast<const char*>(hit) - t.msg) : t.end;
     return seek.at == t.end ? -1 : seek.at - t.gap;
 }
 
