@@ -47,7 +47,7 @@ int clean_columns(std::string_view line) {
     for (size_t at = 0; at < line.size();) {
         const Utf8Char c = utf8_decode(line.substr(at));
         if (is_control_char(c.cp)) return -1;
-        cols += display_width(c.cp);
+        cols += display_width_at(line, at);
         at += c.len;
     }
     return cols;

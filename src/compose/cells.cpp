@@ -23,9 +23,10 @@ TextCell read_cell(std::string_view text, size_t& at, Charset cs) {
         return {ch, 1};
     }
     const Utf8Char c = utf8_decode(text.substr(at));
-    at += c.len;
     const char32_t ch = made_safe(c.cp);
-    return {ch, static_cast<uint8_t>(display_width(ch))};
+    const int width = ch == c.cp ? display_width_at(text, at) : display_width(ch);
+    at += c.len;
+    return {ch, static_cast<uint8_t>(width)};
 }
 
 TextCell glyph_cell(uint8_t byte, Charset cs) {

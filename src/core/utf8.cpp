@@ -214,6 +214,129 @@ constexpr Range kWide[] = {
     {0x30000, 0x3FFFD},  // CJK extension G
 };
 
+// Narrow characters that are emoji too (Emoji=Yes, text presentation by default): VS16 draws
+// them two columns wide, and after a zero width joiner they are part of the emoji before it.
+constexpr Range kTextEmoji[] = {
+    {0x00A9, 0x00A9},  // copyright
+    {0x00AE, 0x00AE},  // registered
+    {0x203C, 0x203C},  // double exclamation
+    {0x2049, 0x2049},  // exclamation question
+    {0x2122, 0x2122},  // trade mark
+    {0x2139, 0x2139},  // information
+    {0x2194, 0x2199},  // arrows
+    {0x21A9, 0x21AA},
+    {0x2328, 0x2328},  // keyboard
+    {0x23CF, 0x23CF},  // eject
+    {0x23ED, 0x23EF},
+    {0x23F1, 0x23F2},
+    {0x23F8, 0x23FA},
+    {0x24C2, 0x24C2},  // circled M
+    {0x25AA, 0x25AB},
+    {0x25B6, 0x25B6},
+    {0x25C0, 0x25C0},
+    {0x25FB, 0x25FC},
+    {0x2600, 0x2604},  // sun, cloud, umbrella, snowman, comet
+    {0x260E, 0x260E},
+    {0x2611, 0x2611},
+    {0x2618, 0x2618},
+    {0x261D, 0x261D},
+    {0x2620, 0x2620},
+    {0x2622, 0x2623},
+    {0x2626, 0x2626},
+    {0x262A, 0x262A},
+    {0x262E, 0x262F},
+    {0x2638, 0x263A},
+    {0x2640, 0x2640},  // female sign
+    {0x2642, 0x2642},  // male sign
+    {0x265F, 0x2660},
+    {0x2663, 0x2663},
+    {0x2665, 0x2666},
+    {0x2668, 0x2668},
+    {0x267B, 0x267B},
+    {0x267E, 0x267E},
+    {0x2692, 0x2692},
+    {0x2694, 0x2697},  // swords, medical symbol, scales, alembic
+    {0x2699, 0x2699},
+    {0x269B, 0x269C},
+    {0x26A0, 0x26A0},
+    {0x26A7, 0x26A7},
+    {0x26B0, 0x26B1},
+    {0x26C8, 0x26C8},
+    {0x26CF, 0x26CF},
+    {0x26D1, 0x26D1},
+    {0x26D3, 0x26D3},
+    {0x26E9, 0x26E9},
+    {0x26F0, 0x26F1},
+    {0x26F4, 0x26F4},
+    {0x26F7, 0x26F9},
+    {0x2702, 0x2702},
+    {0x2708, 0x2709},
+    {0x270C, 0x270D},
+    {0x270F, 0x270F},
+    {0x2712, 0x2712},
+    {0x2714, 0x2714},
+    {0x2716, 0x2716},
+    {0x271D, 0x271D},
+    {0x2721, 0x2721},
+    {0x2733, 0x2734},
+    {0x2744, 0x2744},  // snowflake
+    {0x2747, 0x2747},
+    {0x2763, 0x2764},  // heart exclamation, red heart
+    {0x27A1, 0x27A1},  // right arrow
+    {0x2934, 0x2935},
+    {0x2B05, 0x2B07},
+    {0x3030, 0x3030},
+    {0x303D, 0x303D},
+    {0x3297, 0x3297},
+    {0x3299, 0x3299},
+    {0x1F170, 0x1F171},
+    {0x1F17E, 0x1F17F},
+    {0x1F321, 0x1F321},
+    {0x1F324, 0x1F32C},
+    {0x1F336, 0x1F336},
+    {0x1F37D, 0x1F37D},
+    {0x1F396, 0x1F397},
+    {0x1F399, 0x1F39B},
+    {0x1F39E, 0x1F39F},
+    {0x1F3CB, 0x1F3CE},
+    {0x1F3D4, 0x1F3DF},
+    {0x1F3F3, 0x1F3F3},  // white flag
+    {0x1F3F5, 0x1F3F5},
+    {0x1F3F7, 0x1F3F7},
+    {0x1F43F, 0x1F43F},
+    {0x1F441, 0x1F441},
+    {0x1F4FD, 0x1F4FD},
+    {0x1F549, 0x1F54A},
+    {0x1F56F, 0x1F570},
+    {0x1F573, 0x1F579},
+    {0x1F587, 0x1F587},
+    {0x1F58A, 0x1F58D},
+    {0x1F590, 0x1F590},
+    {0x1F5A5, 0x1F5A5},
+    {0x1F5A8, 0x1F5A8},
+    {0x1F5B1, 0x1F5B2},
+    {0x1F5BC, 0x1F5BC},
+    {0x1F5C2, 0x1F5C4},
+    {0x1F5D1, 0x1F5D3},
+    {0x1F5DC, 0x1F5DE},
+    {0x1F5E1, 0x1F5E1},
+    {0x1F5E3, 0x1F5E3},
+    {0x1F5E8, 0x1F5E8},
+    {0x1F5EF, 0x1F5EF},
+    {0x1F5F3, 0x1F5F3},
+    {0x1F5FA, 0x1F5FA},
+    {0x1F6CB, 0x1F6CB},
+    {0x1F6CD, 0x1F6CF},
+    {0x1F6E0, 0x1F6E5},
+    {0x1F6E9, 0x1F6E9},
+    {0x1F6F0, 0x1F6F0},
+    {0x1F6F3, 0x1F6F3},
+};
+
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t kEmojiPresentation = 0xFE0F;  // VS16
+constexpr char32_t kSkinToneFirst = 0x1F3FB, kSkinToneLast = 0x1F3FF;
+
 template <size_t N>
 bool in_ranges(const Range (&table)[N], char32_t cp) {
     size_t lo = 0, hi = N;
@@ -301,6 +424,75 @@ int display_width(char32_t cp) {
     if (cp < 0x300) return 1;
     if (in_ranges(kZeroWidth, cp)) return 0;
     return in_ranges(kWide, cp) ? 2 : 1;
+}
+
+namespace {
+
+// The wide emoji: the wide characters of the symbol blocks and of plane 1 from U+1F000.
+bool is_wide_emoji(char32_t cp) {
+    return ((cp >= 0x231A && cp <= 0x2B55) || (cp >= 0x1F000 && cp < 0x20000)) && in_ranges(kWide, cp);
+}
+
+bool is_emoji(char32_t cp) { return is_wide_emoji(cp) || in_ranges(kTextEmoji, cp); }
+
+// The keycaps: "1" with VS16 and the enclosing keycap is drawn as one wide emoji.
+bool is_keycap_base(char32_t cp) { return cp == U'#' || cp == U'*' || (cp >= U'0' && cp <= U'9'); }
+
+bool is_skin_tone(char32_t cp) { return cp >= kSkinToneFirst && cp <= kSkinToneLast; }
+
+// The character that ends at byte at of text; nothing (valid false) at the start or after an
+// invalid byte.
+struct Before {
+    bool valid = false;
+    char32_t cp = 0;
+    size_t at = 0;  // where it starts
+};
+
+Before before(std::string_view text, size_t at) {
+    for (size_t back = 1; back <= kUtf8Max && back <= at; ++back) {
+        const auto b = static_cast<unsigned char>(text[at - back]);
+        if (is_continuation(b)) continue;
+        const Utf8Char c = utf8_decode(text.substr(at - back, back));
+        if (c.len != back || c.cp == kReplacementChar) return {};
+        return {true, c.cp, at - back};
+    }
+    return {};
+}
+
+// An emoji, a VS16 or a skin tone ends at at: what a joiner after it continues.
+bool emoji_ends_at(std::string_view text, size_t at) {
+    const Before p = before(text, at);
+    return p.valid && (is_emoji(p.cp) || p.cp == kEmojiPresentation || is_skin_tone(p.cp));
+}
+
+// The character starting at at follows a joiner that follows an emoji.
+bool joined_at(std::string_view text, size_t at) {
+    const Before p = before(text, at);
+    return p.valid && p.cp == kZeroWidthJoiner && emoji_ends_at(text, p.at);
+}
+
+}  // namespace
+
+int display_width_at(std::string_view text, size_t at) {
+    const char32_t cp = utf8_decode(text.substr(at)).cp;
+    if (cp == kEmojiPresentation) {
+        const Before p = before(text, at);
+        const bool narrow_emoji =
+            p.valid && (is_keycap_base(p.cp) || in_ranges(kTextEmoji, p.cp)) && display_width(p.cp) == 1;
+        return narrow_emoji && !joined_at(text, p.at) ? 1 : 0;
+    }
+    if (is_skin_tone(cp)) {
+        const Before p = before(text, at);
+        if (p.valid && is_emoji(p.cp)) return 0;
+    }
+    if (is_emoji(cp) && joined_at(text, at)) return 0;
+    return display_width(cp);
+}
+
+int text_columns(std::string_view text) {
+    int cols = 0;
+    for (size_t at = 0; at < text.size(); at += utf8_decode(text.substr(at)).len) cols += display_width_at(text, at);
+    return cols;
 }
 
 bool is_control_char(char32_t cp) {

@@ -34,6 +34,17 @@ size_t utf8_cut(std::string_view text, size_t max);
 // characters have no width of their own (0); callers replace them before they are shown.
 int display_width(char32_t cp);
 
+// The columns the character at byte at of text adds to the line, as a terminal draws its
+// grapheme cluster: display_width, except that an emoji after a zero width joiner that
+// follows an emoji adds none (a ZWJ sequence such as the woman farmer is 2), VS16 after a
+// narrow emoji adds 1 (the red heart with VS16 is 2), and a skin tone after an emoji adds
+// none. A regional indicator is 1, so a flag (a pair) is 2. at < text.size() and starts a
+// character; an invalid byte is the width of kReplacementChar.
+int display_width_at(std::string_view text, size_t at);
+
+// The columns of a whole text by display_width_at; control characters count 0.
+int text_columns(std::string_view text);
+
 // True for the characters no line of ours may hold: C0 and C1 controls, DEL, and the
 // bidirectional embeddings, overrides and isolates (they would move the frame's right side).
 bool is_control_char(char32_t cp);

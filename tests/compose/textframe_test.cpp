@@ -36,15 +36,7 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 // The display columns of a UTF-8 line.
-int columns(const std::string& line) {
-    int cols = 0;
-    for (size_t at = 0; at < line.size();) {
-        const Utf8Char c = utf8_decode(std::string_view(line).substr(at));
-        cols += display_width(c.cp);
-        at += c.len;
-    }
-    return cols;
-}
+int columns(const std::string& line) { return text_columns(line); }
 
 // What no line the program writes may hold: a control character, a trailing blank, more
 // than 78 columns, a byte that is not UTF-8, a replacement character.
@@ -123,7 +115,8 @@ TEST(TextFrameTest, RightBorderStaysStraight) {
         "Grüße aus Köln, “heute” ✓ – naïve café, Straße und Maß. 日本語のテキストも入ります。\n"
         "\n"
         "> Zoë wrote: ß é ✓ \x1b[31m red\ttab\n"
-        "e\u0301 combining, and a very long word: " + rep(90, "ü") + "\n" + rep(40, "日本 ");
+        "e\u0301 combining, and a very long word: " + rep(90, "ü") + "\n" + rep(40, "日本 ") + "\n" +
+        rep(12, "\U0001F469\u200D\U0001F33E \u2764\uFE0F \U0001F1E9\U0001F1EA \U0001F44D\U0001F3FD ");
     for (int f = 0; f < kFrameStyles; ++f) {
         for (int s = 0; s < kShadowStyles; ++s) {
             SCOPED_TRACE("frame " + std::to_string(f) + " shadow " + std::to_string(s));

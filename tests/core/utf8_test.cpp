@@ -110,6 +110,41 @@ TEST(Utf8Test, DisplayColumns) {
     }
 }
 
+// Columns of whole grapheme clusters, as terminals draw them.
+TEST(Utf8Test, ClusterColumns) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int cols;
+    };
+    const Case cases[] = {
+        {"ZWJ sequence: woman farmer", "\U0001F469\u200D\U0001F33E", 2},
+        {"ZWJ family of four", "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 2},
+        {"couple with heart: a text emoji and VS16 inside", "\U0001F469\u200D\u2764\uFE0F\u200D\U0001F468", 2},
+        {"rainbow flag: white flag, VS16, ZWJ, rainbow", "\U0001F3F3\uFE0F\u200D\U0001F308", 2},
+        {"woman, ZWJ, female sign", "\U0001F3C3\u200D\u2640\uFE0F", 2},
+        {"red heart with VS16", "\u2764\uFE0F", 2},
+        {"red heart without", "\u2764", 1},
+        {"VS16 after a wide emoji adds nothing", "\u2705\uFE0F", 2},
+        {"VS16 after a letter adds nothing", "a\uFE0F", 1},
+        {"keycap one", "1\uFE0F\u20E3", 2},
+        {"a flag: two regional indicators", "\U0001F1E9\U0001F1EA", 2},
+        {"two flags", "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", 4},
+        {"thumbs up with a skin tone", "\U0001F44D\U0001F3FD", 2},
+        {"a skin tone alone", "\U0001F3FD", 2},
+        {"combining marks take nothing", "e\u0301\u0323", 1},
+        {"Hangul jamo syllable", "\u1100\u1161\u11A8", 2},
+        {"a joiner between letters joins nothing", "a\u200Db", 2},
+        {"a joiner after a letter keeps the emoji", "a\u200D\U0001F600", 3},
+        {"text around a sequence", "hi \U0001F469\u200D\U0001F33E!", 6},
+        {"an invalid byte before VS16", "\xFF\uFE0F", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text_columns(c.text), c.cols);
+    }
+}
+
 TEST(Utf8Test, ControlCharacters) {
     for (char32_t cp : {U'\0', U'\t', U'\n', U'\r', U'\u001B', U'\u007F', U'\u0085', U'\u009F', U'\u202E', U'\u2066'})
         EXPECT_TRUE(is_control_char(cp)) << static_cast<uint32_t>(cp);
