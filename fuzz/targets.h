@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Entry functions of the fuzz targets: each runs one parser of outside input on the bytes of
-// one input, in a sandbox drive, and checks what must hold afterwards. The libFuzzer mains in
-// fuzz_*.cpp and the regression replay test call the same functions.
+// one input, in a sandbox drive, and checks what must hold afterwards. The libFuzzer main in
+// fuzz_main.cpp and the regression replay test call the same functions.
 #pragma once
 #include <cstddef>
 #include <cstdint>
