@@ -27,11 +27,11 @@ constexpr QuoteRule kQuote{"NW", ">"};
 constexpr ReplyHeader kHeader{"04-23-96", "Dale Brook", "Nora Whitfield"};
 
 // Receives the lines and touches each, without any output.
-class CountingSink : public BodySink {
+class CountingSink : public Sink<BodyLine> {
 public:
-    void line(const char* text, int rows) override {
-        benchmark::DoNotOptimize(text);
-        chars_ += static_cast<unsigned char>(text[0]) + static_cast<size_t>(rows);
+    void put(const BodyLine& line) override {
+        benchmark::DoNotOptimize(line.text);
+        chars_ += static_cast<unsigned char>(line.text[0]) + static_cast<size_t>(line.rows);
         ++lines_;
     }
     size_t lines_ = 0;

@@ -142,8 +142,11 @@ void CheckingSink::reset(int width, int most) {
     rows_.clear();
 }
 
-void CheckingSink::line(const char* text, int rows) {
+void CheckingSink::put(const BodyLine& line) {
+    const char* text = line.text;
+    const int rows = line.rows;
     int n = static_cast<int>(std::strlen(text));
+    expect(n == line.len, "a body line's length is not its text's");
     expect_that(n >= width_ && n <= most_, [&] {
         return "body line of " + std::to_string(n) + " characters for width " + std::to_string(width_);
     });

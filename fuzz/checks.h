@@ -60,11 +60,11 @@ std::vector<std::string> entries_of(const std::string& dir);
 // Checks each body line the formatter yields: W characters, W + 1 only when the quote prefix
 // can grow the line (a marker shorter than the prefix), never a line feed or a zero byte; and
 // keeps the lines. One instance is reused from input to input.
-class CheckingSink : public BodySink {
+class CheckingSink : public Sink<BodyLine> {
 public:
     // Starts over for a body of width W whose lines may be `most` characters long.
     void reset(int width, int most);
-    void line(const char* text, int rows) override;
+    void put(const BodyLine& line) override;
     size_t count() const { return ends_.size(); }
     std::string_view at(size_t i) const;
     int rows(size_t i) const { return rows_[i]; }

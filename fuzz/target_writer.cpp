@@ -24,12 +24,9 @@ namespace fuzz {
 namespace {
 
 // The reply kept in memory; one instance reused from input to input.
-class MemorySink : public ReplySink {
+class MemorySink : public ByteSink {
 public:
-    bool put(const char* text) override {
-        text_ += text;
-        return true;
-    }
+    void put(const std::string_view& text) override { text_ += text; }
     std::string text_;
 };
 
@@ -219,7 +216,9 @@ void run_writer(const uint8_t* data, size_t size) {
     const ReplyHeader header{kt.msg_date, kt.addressor, kt.addressee, blue_wave ? kt.tempbuff : nullptr};
     static MemorySink reply;
     reply.text_.clear();
-    const int composed = compose_reply(kt.msg_text, f.frame, kt.shade, kt.max_lines, header, rule, reply);
+    // The DOS form with line feeds, so that the lines split at them; the file has CR LF.
+    const ReplyForm lf_ends{ReplyForm::LineEnd::Lf};
+    const int composed = compose_reply(kt.msg_text, f.frame, kt.shade, kt.max_lines, header, rule, reply, lf_ends);
     check_terminated();
     expect(std::memcmp(kt.msg_text, copy.data(), std::strlen(copy.data()) + 1) == 0,
            "the writer left the text other than the formatter did");

@@ -299,19 +299,11 @@ void drop_next_blank(Flow& f) {
     }
 }
 
-// Takes the formatter's body lines: s is the line buffer (kLineCap bytes, blanks from len on),
-// len the line's length, rows its row countdown.
-class LineTaker {
-public:
-    virtual void take(char* s, int len, int rows) = 0;
-
-protected:
-    ~LineTaker() = default;
-};
+}  // namespace
 
 // One body line per pass: take, break a cut line, move the quote prefix, join, close up, and
-// hand it to taker. Returns the read position.
-int format_lines(char* msg, int width, int rows, const QuoteRule& quote, LineTaker& taker) {
+// hand it to sink, terminated for the call only (the line buffer holds blanks from len on).
+int format_body(char* msg, int width, int rows, const QuoteRule& quote, Sink<BodyLine>& sink) {
     assert(width > 0 && width + 1 < kLineCap);
     const Quote q = quote_of(quote);
     Flow f{Text{msg, static_cast<int>(std::strlen(msg))}, width};
@@ -326,27 +318,13 @@ int format_lines(char* msg, int width, int rows, const QuoteRule& quote, LineTak
         join_rest_to_next(f, taken);
         drop_next_blank(f);
         close_up(line, gt, width);
-        taker.take(line.s, line.len, taken.last ? -1 : countdown);
+        line.s[line.len] = '\0';
+        sink.put(BodyLine{line.s, line.len, taken.last ? -1 : countdown});
+        line.s[line.len] = ' ';
         --countdown;
     }
     text_close(f.text);
     return f.read;
-}
-
-}  // namespace
-
-int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink& sink) {
-    struct ToSink final : LineTaker {
-        BodySink& sink;
-        explicit ToSink(BodySink& to) : sink(to) {}
-        void take(char* s, int len, int rows) override {
-            // Terminated only for the call: from len on the line buffer holds blanks.
-            s[len] = '\0';
-            sink.line(s, rows);
-            s[len] = ' ';
-        }
-    } to_sink(sink);
-    return format_lines(msg, width, rows, quote, to_sink);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -365,30 +343,22 @@ constexpr int kLineMax = 254;
 constexpr int kOutCap = 4096;
 
 // The reply on its way out. Each line is built at the end of the buffer and ended with the
-// form's line end (CR LF already, for the file), so the file takes whole buffers as they are.
-// A sink takes its text a line at a time, ended by a line feed.
+// form's line end, so the sink takes whole buffers of whole lines as they are.
 struct Out {
-    char buf[kOutCap + 1];  // + 1: a piece for the sink is zero-terminated
-    int len = 0;            // bytes in buf, the line being built included
-    int line = 0;           // where the line being built starts
-    ReplySink* sink = nullptr;
-    DosFile* file = nullptr;
-    char eol[2] = {'\n'};   // the line end: LF, or CR LF for the file in the DOS form
+    char buf[kOutCap];
+    int len = 0;   // bytes in buf, the line being built included
+    int line = 0;  // where the line being built starts
+    ByteSink& sink;
+    char eol[2] = {'\n'};  // the line end: LF, or CR LF in the DOS form
     int eol_len = 1;
-    bool trim = false;       // no line ends in a blank
-    bool ok = true;          // false once a piece was refused; nothing more goes out
+    bool trim = false;  // no line ends in a blank
+
+    explicit Out(ByteSink& to) : sink(to) {}
 };
 
-// Hands the finished lines on; after a refused piece nothing more is handed on.
+// Hands the finished lines on.
 void flush(Out& out) {
-    if (out.ok && out.len > 0) {
-        if (out.file != nullptr) {
-            out.ok = dos_fwrite(out.buf, static_cast<size_t>(out.len), *out.file);
-        } else {
-            out.buf[out.len] = '\0';
-            out.ok = out.sink->put(out.buf);
-        }
-    }
+    if (out.len > 0) out.sink.put(std::string_view(out.buf, static_cast<size_t>(out.len)));
     out.len = 0;
     out.line = 0;
 }
@@ -422,15 +392,15 @@ void put_text(Out& out, const char* s) {
 // Frame pieces: constant texts whose length the compiler knows.
 void put_piece(Out& out, const char* piece) { put(out, piece, text_len(piece)); }
 
-// Ends the line being built with the line end. The buffer is handed on after every line for a
-// sink, and for the file once the longest line might not fit any more.
+// Ends the line being built with the line end. The buffer is handed on once the longest line
+// might not fit any more.
 void end_line(Out& out) {
     if (out.trim)
         while (out.len > out.line && out.buf[out.len - 1] == ' ') --out.len;
     std::memcpy(out.buf + out.len, out.eol, sizeof out.eol);
     out.len += out.eol_len;
     out.line = out.len;
-    if (out.file == nullptr || kOutCap - out.len < kLineMax + 2) flush(out);
+    if (kOutCap - out.len < kLineMax + 2) flush(out);
 }
 
 // A frame side beside the body lines: copied as a whole, n bytes of it kept.
@@ -597,11 +567,39 @@ void write_shadow_row(Reply& r) {
     end_line(out);
 }
 
-// The whole reply into out, which is flushed at the end. Returns format_body's read
-// position, or -1 when a piece was refused.
-int compose(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
-            const QuoteRule& quote, Out& out, const ReplyForm& form) {
+// The body lines go into the frame as the formatter yields them; each one's text is the
+// formatter's line buffer, kLineCap bytes, as write_body_line copies it.
+class BodyToFrame final : public Sink<BodyLine> {
+public:
+    explicit BodyToFrame(Reply& r) : r_(r) {}
+    void put(const BodyLine& line) override { write_body_line(r_, line.text, line.len, line.rows); }
+
+private:
+    Reply& r_;
+};
+
+// An open file taking the reply's bytes; after a failed write nothing more is written.
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(DosFile& f) : f_(f) {}
+    void put(const std::string_view& bytes) override { ok_ = ok_ && dos_fwrite(bytes.data(), bytes.size(), f_); }
+    bool ok() const { return ok_; }
+
+private:
+    DosFile& f_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
+                  const QuoteRule& quote, ByteSink& sink, const ReplyForm& form) {
     assert(is_frame_style(static_cast<int>(frame)));
+    Out out(sink);
+    if (form.line_end == ReplyForm::LineEnd::CrLf) {
+        std::memcpy(out.eol, "\r\n", 2);
+        out.eol_len = 2;
+    }
     Reply r{out, frame, frame_set(line_set_of(frame)), form};
     set_sides(r);
     out.trim = !form.trailing_blanks;
@@ -613,26 +611,13 @@ int compose(char* msg, FrameStyle frame, const char* shade, int rows, const Repl
 
     write_header(r, header);
     write_top(r);
-    struct ToFrame final : LineTaker {
-        Reply& r;
-        explicit ToFrame(Reply& reply) : r(reply) {}
-        void take(char* s, int len, int rows) override { write_body_line(r, s, len, rows); }
-    } to_frame(r);
-    const int read = format_lines(msg, inner_width(frame), rows, quote, to_frame);
+    BodyToFrame body(r);
+    const int read = format_body(msg, inner_width(frame), rows, quote, body);
     if (is_line_frame(frame)) write_closing_line(r);
     write_bottom(r);
     write_shadow_row(r);
     flush(out);
-    return out.ok ? read : -1;
-}
-
-}  // namespace
-
-int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
-                  const QuoteRule& quote, ReplySink& sink, const ReplyForm& form) {
-    Out out;
-    out.sink = &sink;
-    return compose(msg, frame, shade, rows, header, quote, out, form);
+    return read;
 }
 
 int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
@@ -642,15 +627,10 @@ int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* sh
     DosFilePtr file = dos_fopen(replyfile, "wb");
     if (file == nullptr) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", replyfile);
 
-    Out out;
-    out.file = file.get();
-    if (form.line_end == ReplyForm::LineEnd::CrLf) {
-        std::memcpy(out.eol, "\r\n", 2);
-        out.eol_len = 2;
-    }
-    const int read = compose(msg, frame, shade, rows, header, quote, out, form);
+    FileSink sink(*file);
+    const int read = compose_reply(msg, frame, shade, rows, header, quote, sink, form);
     // fail_run clears the window before the report; nothing on it is needed any more.
-    if (read < 0) {
+    if (!sink.ok()) {
         file.reset();  // the old reply stays as it was
         fail_run(Fail::Report, "Error writing %s\r\n", replyfile);
     }

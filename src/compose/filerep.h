@@ -2,15 +2,16 @@
 // The reply file writer and the body formatter that re-flows the quoted text.
 #pragma once
 
+#include "core/sink.h"
 #include "core/styles.h"
 
-// Receives the body lines of the formatter one at a time.
-class BodySink {
-public:
-    virtual ~BodySink() = default;
-    // line: the body line (W or W + 1 characters, zero-terminated); rows: the row countdown
-    // at which it is written.
-    virtual void line(const char* line, int rows) = 0;
+// One body line as the formatter yields it: text is W or W + 1 characters, zero-terminated
+// at len, valid only during the call; rows is the row countdown at which it is written (-1
+// for the last line of the text).
+struct BodyLine {
+    const char* text;
+    int len;
+    int rows;
 };
 
 // How the reader marks a quoted line: the recipient's initials and the reader's quote string
@@ -38,25 +39,16 @@ struct ReplyForm {
     bool drop_empty_date = false;  // an empty date leaves "On" out: "Dale Brook wrote to Nora Whitfield"
 };
 
-// Re-flows msg (changed in place) to width W, marking quotes by `quote`, and yields each body
-// line to sink; rows is the line count of msg, where the row countdown starts. Returns the
-// final read position in msg: where a next line would be taken from.
-int format_body(char* msg, int width, int rows, const QuoteRule& quote, BodySink& sink);
+// Re-flows msg (changed in place) to width W (W + 1 < 81), marking quotes by `quote`, and
+// yields each body line to sink; rows is the line count of msg, where the row countdown
+// starts. Returns the final read position in msg: where a next line would be taken from.
+int format_body(char* msg, int width, int rows, const QuoteRule& quote, Sink<BodyLine>& sink);
 
-// Receives the reply's text piece by piece, as writefile would write it to the file.
-class ReplySink {
-public:
-    virtual ~ReplySink() = default;
-    // text: the next piece, zero-terminated, lines ended by a line feed. Returns false when
-    // it could not be kept; nothing more is put after that.
-    virtual bool put(const char* text) = 0;
-};
-
-// Makes the reply writefile writes, from the header line to the shadow row, into out, with
-// the blanks of `form` and line feeds whatever its line ends. Returns format_body's read
-// position, or -1 when out refused a piece.
+// Makes the reply, from the header line to the shadow row, and puts it into out in pieces of
+// whole lines, with the line ends and blanks of `form`: the bytes writefile writes to the
+// file. Returns format_body's read position.
 int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
-                  const QuoteRule& quote, ReplySink& out, const ReplyForm& form = ReplyForm{});
+                  const QuoteRule& quote, ByteSink& out, const ReplyForm& form = ReplyForm{});
 
 // Writes the reply file: header line, top edge, body lines (msg re-flowed as format_body does
 // it), closing line, bottom edge and shadow row of frame style `frame` with the shadow pair

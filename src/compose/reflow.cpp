@@ -15,7 +15,7 @@ constexpr int kPrefixCells = kReflowMaxWidth / 2;
 
 class Flow {
 public:
-    Flow(int width, TextLineSink& sink) : width_(width), sink_(sink) {}
+    Flow(int width, Sink<TextLine>& sink) : width_(width), sink_(sink) {}
 
     // A line of a paragraph: joined to the lines before it.
     void paragraph_line(std::string_view text, Charset cs);
@@ -41,7 +41,7 @@ private:
     }
 
     int width_;
-    TextLineSink& sink_;
+    Sink<TextLine>& sink_;
     TextLine line_;
     bool in_paragraph_ = false;
     bool continued_ = false;  // line_ is the rest of a broken line: no blank starts it
@@ -53,7 +53,7 @@ private:
 // Hands the line on without its trailing blanks.
 void Flow::emit() {
     while (line_.n > 0 && is_blank(line_.cells[line_.n - 1])) line_.cols -= line_.cells[--line_.n].width;
-    sink_.line(line_);
+    sink_.put(line_);
     line_.n = 0;
     line_.cols = 0;
     last_blank_ = -1;
@@ -163,7 +163,7 @@ bool is_blank_text(std::string_view s) {
 
 }  // namespace
 
-void reflow_text(std::string_view text, int width, Charset cs, TextLineSink& sink) {
+void reflow_text(std::string_view text, int width, Charset cs, Sink<TextLine>& sink) {
     assert(width >= 4 && width <= kReflowMaxWidth);
     Flow flow(width, sink);
     int held_empty = 0;  // blank lines not yet written: none is written at the end

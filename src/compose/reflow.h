@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "compose/cells.h"
+#include "core/sink.h"
 
 // The widest text a frame holds, in columns.
 constexpr int kReflowMaxWidth = 71;
@@ -20,13 +21,6 @@ struct TextLine {
     int cols = 0;  // columns they take
 };
 
-// Receives the body lines in order.
-class TextLineSink {
-public:
-    virtual ~TextLineSink() = default;
-    virtual void line(const TextLine& line) = 0;
-};
-
 // Re-flows text (lines ended by LF, a CR before a LF ignored; read in charset cs) to at most
 // width columns (4 to kReflowMaxWidth) and yields the body lines:
 // - A blank line (empty or only blanks) is an empty body line: it keeps paragraphs apart.
@@ -39,4 +33,4 @@ public:
 //   The first line keeps its leading blanks; a broken line's rest starts without them.
 // Empty lines at the end of the text give no body line; control characters are made safe as
 // read_cell makes them.
-void reflow_text(std::string_view text, int width, Charset cs, TextLineSink& sink);
+void reflow_text(std::string_view text, int width, Charset cs, Sink<TextLine>& sink);

@@ -55,7 +55,7 @@ void emit(OutLine& line, Charset cs, ByteSink& out, bool keep_empty = true) {
         for (size_t b = 0; b < k; ++b) bytes[len++] = one[b];
     }
     bytes[len++] = '\n';
-    out.write(bytes, len);
+    out.put({bytes, len});
 }
 
 void write_top(const Frame& f) {
@@ -79,10 +79,10 @@ void write_top(const Frame& f) {
 // Puts the body lines into the frame as the re-flow yields them. The Windows thumb stands on
 // the line where the row countdown (the text's line count plus one, less one a line; -1 on
 // the last line) is 10, as in the DOS readers' replies; so each line waits for the next.
-class FrameBody : public TextLineSink {
+class FrameBody : public Sink<TextLine> {
 public:
     FrameBody(const Frame& f, int rows) : f_(f), countdown_(rows + 1) {}
-    void line(const TextLine& text) override {
+    void put(const TextLine& text) override {
         if (pending_) write(held_, countdown_--);
         held_ = text;
         pending_ = true;
@@ -177,7 +177,7 @@ void put_part(std::string_view part, Charset cs, ByteSink& out) {
     while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r')) part.remove_suffix(1);
     for (size_t at = 0; at < part.size();) {
         char one[kCellBytesMax];
-        out.write(one, cell_bytes(read_cell(part, at, cs), cs, one));
+        out.put({one, cell_bytes(read_cell(part, at, cs), cs, one)});
     }
 }
 
@@ -192,22 +192,22 @@ bool is_empty_part(std::string_view part) {
 void write_sentence(const Sentence& s, Charset cs, ByteSink& out) {
     if (!is_empty_part(s.line)) {
         put_part(s.line, cs, out);
-        out.write("\n", 1);
+        out.put("\n");
         return;
     }
     if (is_empty_part(s.sender)) return;
     if (!is_empty_part(s.date)) {
-        out.write("On ", 3);
+        out.put("On ");
         put_part(s.date, cs, out);
-        out.write(" ", 1);
+        out.put(" ");
     }
     put_part(s.sender, cs, out);
-    out.write(" wrote", 6);
+    out.put(" wrote");
     if (!is_empty_part(s.recipient)) {
-        out.write(" to ", 4);
+        out.put(" to ");
         put_part(s.recipient, cs, out);
     }
-    out.write("\n", 1);
+    out.put("\n");
 }
 
 void write_framed(std::string_view text, Styles styles, Charset cs, ByteSink& out) {
@@ -224,9 +224,9 @@ void write_framed(std::string_view text, Styles styles, Charset cs, ByteSink& ou
 }
 
 void write_email_reply(const EmailReply& reply, Styles styles, Charset cs, ByteSink& out) {
-    out.write(reply.lead.data(), reply.lead.size());
+    out.put(reply.lead);
     write_sentence(reply.sentence, cs, out);
     write_framed(reply.quote, styles, cs, out);
-    out.write("\n", 1);
-    out.write(reply.tail.data(), reply.tail.size());
+    out.put("\n");
+    out.put(reply.tail);
 }

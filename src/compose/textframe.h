@@ -7,14 +7,8 @@
 #include <string_view>
 
 #include "compose/cells.h"
+#include "core/sink.h"
 #include "core/styles.h"
-
-// Receives the output bytes in order. A sink that cannot write keeps the failure to itself.
-class ByteSink {
-public:
-    virtual ~ByteSink() = default;
-    virtual void write(const char* bytes, size_t n) = 0;
-};
 
 // The line above the frame. Texts are in the charset the reply is written in.
 struct Sentence {

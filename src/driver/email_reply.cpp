@@ -12,7 +12,7 @@ namespace {
 class FileSink : public ByteSink {
 public:
     explicit FileSink(DosFile& f) : f_(f) {}
-    void write(const char* bytes, size_t n) override { ok_ = ok_ && dos_fwrite(bytes, n, f_); }
+    void put(const std::string_view& bytes) override { ok_ = ok_ && dos_fwrite(bytes.data(), bytes.size(), f_); }
     bool ok() const { return ok_; }
 
 private:

@@ -14,8 +14,8 @@ namespace {
 // Standard output; a failed write is remembered and nothing more is written.
 class StdoutSink : public ByteSink {
 public:
-    void write(const char* bytes, size_t n) override {
-        if (ok_ && std::fwrite(bytes, 1, n, stdout) != n) ok_ = false;
+    void put(const std::string_view& bytes) override {
+        if (ok_ && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) ok_ = false;
     }
     bool finish() { return std::fflush(stdout) == 0 && ok_ && !std::ferror(stdout); }
 

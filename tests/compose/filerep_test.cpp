@@ -35,13 +35,14 @@ std::string padded(std::string s, int width) {
     return s;
 }
 
-struct Collect : BodySink {
+struct Collect : Sink<BodyLine> {
     std::vector<std::string> lines;
     std::vector<int> rows;
     int read = -1;  // the read position format_body returned
-    void line(const char* text, int countdown) override {
-        lines.emplace_back(text);
-        rows.push_back(countdown);
+    void put(const BodyLine& line) override {
+        EXPECT_EQ(std::strlen(line.text), static_cast<size_t>(line.len));
+        lines.emplace_back(line.text);
+        rows.push_back(line.rows);
     }
 };
 
@@ -324,22 +325,14 @@ TEST_F(FilerepTest, BlueWaveHeaderIsTheReadersFirstLine) {
     EXPECT_EQ(got[2], "\xBA" + padded("Hi", 71) + "\xBA ");
 }
 
-// The reply made in memory is the file's text with each CR LF a line feed, in every frame
-// and shadow style; a sink that refuses a piece gets nothing more and the result is -1.
-TEST_F(FilerepTest, ComposedReplyIsTheFileWithLineFeeds) {
-    struct Memory : ReplySink {
+// The reply made in memory is the file's text, in every frame and shadow style, and comes in
+// pieces of whole lines.
+TEST_F(FilerepTest, ComposedReplyIsTheFile) {
+    struct Memory : ByteSink {
         std::string text;
-        int pieces = 0;
-        int refuse_at = -1;  // the piece refused, -1 for none
-        bool refused = false;
-        bool put(const char* piece) override {
-            EXPECT_FALSE(refused) << "a piece after the refused one";
-            if (pieces++ == refuse_at) {
-                refused = true;
-                return false;
-            }
+        void put(const std::string_view& piece) override {
+            EXPECT_TRUE(piece.size() >= 2 && piece.substr(piece.size() - 2) == "\r\n");
             text += piece;
-            return true;
         }
     };
     const std::string text = "Hello Nora,\nNW> a quoted line that runs on for long enough to be wrapped by "
@@ -349,16 +342,10 @@ TEST_F(FilerepTest, ComposedReplyIsTheFileWithLineFeeds) {
             SCOPED_TRACE(std::to_string(frame) + " " + shade);
             const auto style = static_cast<FrameStyle>(frame);
             const int written = write(text, style, shade, 4);
-            std::string file = slurp(path_);
-            for (size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at)) file.erase(at, 1);
             Memory memory;
             str_copy(kt.msg_text, text.c_str());
             EXPECT_EQ(compose_reply(kt.msg_text, style, shade, 4, header_, quote_, memory), written);
-            EXPECT_EQ(memory.text, file);
-            Memory refusing;
-            refusing.refuse_at = 3;
-            str_copy(kt.msg_text, text.c_str());
-            EXPECT_EQ(compose_reply(kt.msg_text, style, shade, 4, header_, quote_, refusing), -1);
+            EXPECT_EQ(memory.text, slurp(path_));
         }
     }
 }
@@ -372,11 +359,12 @@ TEST_F(FilerepTest, LongReplyReachesTheFileWhole) {
         text += i % 7 == 3 ? "NW> a quoted line " : "a line ";
         text += rep(i % 13, "word ") + std::to_string(i) + (i % 11 == 5 ? "\n\n" : "\n");
     }
-    struct Memory : ReplySink {
+    struct Memory : ByteSink {
         std::string text;
-        bool put(const char* piece) override {
+        int pieces = 0;
+        void put(const std::string_view& piece) override {
             text += piece;
-            return true;
+            ++pieces;
         }
     };
     struct Case {
@@ -396,11 +384,11 @@ TEST_F(FilerepTest, LongReplyReachesTheFileWhole) {
             Memory memory;
             str_copy(kt.msg_text, text.c_str());
             ASSERT_EQ(compose_reply(kt.msg_text, style, "\xDB\xDF", 120, header_, quote_, memory, c.form), written);
-            std::string want;
-            for (char ch : memory.text) want += ch == '\n' ? std::string(c.line_end) : std::string(1, ch);
             const std::string file = slurp(path_);
             EXPECT_GT(file.size(), 8000u);
-            EXPECT_EQ(file, want);
+            EXPECT_GT(memory.pieces, 1);
+            EXPECT_EQ(file, memory.text);
+            EXPECT_EQ(file.substr(file.size() - std::strlen(c.line_end)), c.line_end);
         }
     }
 }

@@ -13,10 +13,10 @@
 namespace {
 
 // Keeps each body line as UTF-8 (or its CP437 bytes) and checks what every line must be.
-class Lines : public TextLineSink {
+class Lines : public Sink<TextLine> {
 public:
     Lines(int width, Charset cs) : width_(width), cs_(cs) {}
-    void line(const TextLine& l) override {
+    void put(const TextLine& l) override {
         int cols = 0;
         std::string text;
         for (int i = 0; i < l.n; ++i) {

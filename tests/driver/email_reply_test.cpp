@@ -16,7 +16,7 @@ namespace {
 
 class StringSink : public ByteSink {
 public:
-    void write(const char* bytes, size_t n) override { out.append(bytes, n); }
+    void put(const std::string_view& bytes) override { out.append(bytes); }
     std::string out;
 };
 
