@@ -397,6 +397,8 @@ size_t dos_fread(char* buf, size_t max, DosFile& file) {
 
 bool dos_ferror(const DosFile& f) { return f.error; }
 
+int dos_fileno(const DosFile& f) { return f.fd; }
+
 long dos_filelength(const DosFile& f) {
     struct stat st;
     if (::fstat(f.fd, &st) != 0) return -1;

@@ -45,6 +45,9 @@ size_t dos_fread_text(char (&buf)[N], DosFile& f) {
 // True when a read or write on f failed with a system error.
 bool dos_ferror(const DosFile& f);
 
+// The descriptor of the open file, for a look at what is open (fstat); the file keeps it.
+int dos_fileno(const DosFile& f);
+
 // The length of the open file in bytes as the file system reports it.
 long dos_filelength(const DosFile& f);
 
