@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Options for people at a shell (--help, --version, --check, --show) and the filter (--frame,
-// --shadow); a reader's command line is left alone, since no reader passes these.
+// The commands of the option table (--help, --version, --check, --show, --email) and the
+// filter (--frame, --shadow); a reader's command line is left alone, since no reader passes these.
 #include "driver/user_options.h"
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "driver/check.h"
 #include "driver/dispatch.h"
 #include "driver/filter.h"
+#include "driver/options.h"
 #include "driver/show.h"
 #include "driver/style_options.h"
 #include "platform/host_env.h"
@@ -49,19 +51,9 @@ const char kHelpArguments[] =
     "the menus, Esc leaves the previews. Keys may be piped: a byte 0 followed by a\n"
     "scan code is an extended key (printf D | ktamro MSG.TXT REPLY.TXT).\n"
     "\n"
-    "Options:\n"
-    "  --check    show what a run with these arguments would read and write, and why\n"
-    "             it would fail; draws no screen and writes nothing\n"
-    "  --show     print a reply (or any CP437 file) as UTF-8, box characters and all\n"
-    "  --email    frame the quote of an e-mail program's draft in place, then start\n"
-    "             $KTAMRO_EDITOR, $VISUAL, $EDITOR, /usr/bin/editor or vi on it;\n"
-    "             reads no KTAMRO.CFG (mutt: set editor=\"ktamro --email\")\n"
-    "  --frame N, --shadow M\n"
-    "             with standard input not a terminal: frame the text read from it,\n"
-    "             to standard output in the locale's charset (UTF-8, else CP437);\n"
-    "             N and M are a number or a name of the styles below\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "Options:\n";
+
+const char kHelpEnd[] =
     "\n"
     "The screens need a terminal of at least 80 x 24.\n"
     "\n"
@@ -77,34 +69,9 @@ const char kHelpArguments[] =
 
 // The readers' names, from the dispatch table, wrapped at 80 columns.
 void print_reader_names() {
-    int col = std::printf("Arguments (for readers that KTAMRO.CFG names none of");
-    for (size_t i = 0; i < kReaderCount; ++i) {
-        char word[32];
-        int len = std::snprintf(word, sizeof word, "%s%s", kReaders[i].name, i + 1 < kReaderCount ? "," : "):");
-        if (col + 1 + len > 80) {
-            std::printf("\n%s", word);
-            col = len;
-        } else {
-            col += std::printf(" %s", word);
-        }
-    }
-    std::printf("\n");
-}
-
-void print_help() {
-    std::fputs(kHelpUsage, stdout);
-    print_reader_names();
-    std::fputs(kHelpArguments, stdout);
-    std::fputs("\n", stdout);
-    print_style_names();
-}
-
-// The options of the program's own; any other argument starting with "--" is a mistake, while
-// one dash or a slash can start a DOS file name or switch.
-bool is_own_option(const char* arg) {
-    for (const char* opt : {"--help", "--version", "--check", "--show", "--email"})
-        if (std::strcmp(arg, opt) == 0) return true;
-    return is_style_option(arg);
+    std::vector<std::string> names;
+    for (size_t i = 0; i < kReaderCount; ++i) names.push_back(std::string(kReaders[i].name) + (i + 1 < kReaderCount ? "," : "):"));
+    print_wrapped("Arguments (for readers that KTAMRO.CFG names none of", names, 0);
 }
 
 // --frame and --shadow alone (no other argument) frame standard input when it is no terminal.
@@ -130,6 +97,32 @@ bool handle_filter(int argc, char** argv, int& status) {
 
 }  // namespace
 
+OptionOutcome run_check_option(int argc, char** argv) { return {true, run_check(argc - 1, argv + 1)}; }
+
+OptionOutcome run_show_option(int argc, char** argv) {
+    if (argc == 3) return {true, show_file(argv[2])};
+    std::fprintf(stderr, "ktamro: --show takes one file\n%s", kUsageHint);
+    return {true, 2};
+}
+
+OptionOutcome run_email_option(int, char**) { return {false, 0}; }
+
+OptionOutcome run_help_option(int, char**) {
+    std::fputs(kHelpUsage, stdout);
+    print_reader_names();
+    std::fputs(kHelpArguments, stdout);
+    print_option_list();
+    std::fputs(kHelpEnd, stdout);
+    std::fputs("\n", stdout);
+    print_style_names();
+    return {true, 0};
+}
+
+OptionOutcome run_version_option(int, char**) {
+    std::printf("ktamro %s\n", KTAMRO_VERSION);
+    return {true, 0};
+}
+
 bool handle_user_option(int argc, char** argv, int& status) {
     if (argc < 2) return false;
     for (int i = 1; i < argc; ++i) {
@@ -138,30 +131,10 @@ bool handle_user_option(int argc, char** argv, int& status) {
         status = 2;
         return true;
     }
-    const char* opt = argv[1];
-    if (std::strcmp(opt, "--help") == 0 || std::strcmp(opt, "-h") == 0) {
-        print_help();
-        status = 0;
-        return true;
+    if (const Option* command = command_named(argv[1])) {
+        const OptionOutcome outcome = command->run(argc, argv);
+        status = outcome.status;
+        return outcome.done;
     }
-    if (std::strcmp(opt, "--version") == 0) {
-        std::printf("ktamro %s\n", KTAMRO_VERSION);
-        status = 0;
-        return true;
-    }
-    if (std::strcmp(opt, "--show") == 0) {
-        if (argc != 3) {
-            std::fprintf(stderr, "ktamro: --show takes one file\n%s", kUsageHint);
-            status = 2;
-        } else {
-            status = show_file(argv[2]);
-        }
-        return true;
-    }
-    if (std::strcmp(opt, "--check") == 0) {
-        status = run_check(argc - 1, argv + 1);
-        return true;
-    }
-    if (std::strcmp(opt, "--email") == 0) return false;  // the run itself frames the draft
     return handle_filter(argc, argv, status);
 }
