@@ -198,7 +198,11 @@ int email_run(int argc, char** argv) {
         if (read_whole(path, draft)) framed = frame_draft(path, draft, options, written);
         else report_stderr("ktamro: cannot read %s; it goes to the editor as it is\n", path.c_str());
     }
-    const int status = edit_draft(path);
+    // A signal before the editor starts ends the run: status 0 once the draft is framed.
+    check_signals();
+    int status = edit_draft(path);
+    // The editor stopped by a signal passed on to it: the framed draft stays a success.
+    if (framed && signal_passed_on()) status = 0;
     // A reply left exactly as written gets the host's time back, so the host sees it unedited.
     std::string now;
     if (framed && read_whole(path, now) && now == written) restore_stamp(path, host_stamp);

@@ -8,6 +8,7 @@
 
 #include "compose/textframe.h"
 #include "platform/charset.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ bool read_stdin(std::string& text) {
 
 int run_filter(Styles styles) {
     std::string text;
-    if (!read_stdin(text)) {
+    const bool read = read_stdin(text);
+    check_signals();  // a signal that ended the read, or came during it: status 1
+    if (!read) {
         std::fputs("ktamro: cannot read standard input\n", stderr);
         return 1;
     }
@@ -43,8 +46,12 @@ int run_filter(Styles styles) {
     StdoutSink out;
     write_framed(text, styles, locale_is_utf8() ? Charset::Utf8 : Charset::Cp437, out);
     if (!out.finish()) {
+        check_signals();
         std::fputs("ktamro: cannot write standard output\n", stderr);
         return 1;
     }
+    // The whole text is out: a signal now changes the status no more.
+    note_reply_in_place();
+    check_signals();
     return 0;
 }

@@ -7,16 +7,23 @@
 #include "platform/run_end.h"
 #include "platform/signals.h"
 
+namespace {
+
+// A run of the e-mail mode or of a reader's editor step.
+int run(int argc, char** argv) {
+    if (is_email_call(argc, argv)) return email_run(argc, argv);  // it starts the screens only when it shows them
+    platform_start();
+    return ktamro_run(argc, argv);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     int status = 0;
-    if (handle_user_option(argc, argv, status)) return status;
+    // In every mode a signal is only noted, and acted on where the run can tell what it did.
+    install_signal_handlers();
     try {
-        if (is_email_call(argc, argv)) {
-            status = email_run(argc, argv);  // it starts the screens only when it shows them
-        } else {
-            platform_start();
-            status = ktamro_run(argc, argv);
-        }
+        if (!handle_user_option(argc, argv, status)) status = run(argc, argv);
     } catch (const RunEnd& end) {
         status = end.status;
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -41,5 +42,15 @@ int show_file(const char* path) {
     if (held_cr) put_glyph('\r');
     bool failed = std::ferror(in) != 0;
     std::fclose(in);
-    return failed ? cannot_read(path) : 0;
+    if (failed) return cannot_read(path);
+    // A file size limit or a closed pipe fails the write (SIGXFSZ and SIGPIPE are blocked).
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        check_signals();
+        std::fputs("ktamro: cannot write standard output\n", stderr);
+        return 1;
+    }
+    // The whole text is out: a signal now changes the status no more.
+    note_reply_in_place();
+    check_signals();
+    return 0;
 }

@@ -16,13 +16,10 @@
 #include <unistd.h>
 
 #include "platform/dospath.h"
+#include "platform/replace.h"
+#include "platform/run_end.h"
 
 struct DosFile {
-    // From a few slots kept in the program image, so that opening a file grows no heap (and
-    // gives none back): a run keeps at most two files open at once.
-    static void* operator new(size_t size);
-    static void operator delete(void* p) noexcept;
-
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
@@ -37,59 +34,21 @@ struct DosFile {
     bool binary = false;  // no CR, Ctrl-Z or CR LF rule
     bool anonymous = false;  // writing: O_TMPFILE, the text has no name until the close
     bool replacing = false;  // writing: the target exists, so the text is synced before the rename
+    // writing a replacement: the new text cannot be a new file with all the old one's attributes,
+    // or the old one has other links; it is copied over the old file's own text at the close
+    bool in_place = false;
     bool error = false;
-    mode_t mode = 0;      // writing a replacement: the permissions of the file it replaces
+    struct stat old {};   // writing a replacement: the file it replaces
     bool at_end = false;  // a Ctrl-Z or the end of the file was met
     std::string target;   // writing: the file to replace
     std::string temp;     // writing: a name the text has that goes unless the write is committed
     bool short_read = false;  // reading: a read gave less than asked, the end of a regular file
     size_t wlen = 0;
     size_t rpos = 0, rlen = 0;
-    // One buffer, since a file is either read or written, right after the fields above: the
-    // reads of a message file and the writes of a reply touch few pages. It takes a whole
-    // message file in one read, and a whole ordinary reply in one write call (the calls, not
-    // the copying, are what a reply of many short lines costs).
+    // One buffer, since a file is either read or written: it takes a whole message file in one
+    // read, and a whole ordinary reply in one write call.
     char buf[32768];
 };
-
-namespace {
-
-constexpr int kFileSlots = 3;
-alignas(DosFile) unsigned char file_slots[kFileSlots][sizeof(DosFile)];
-bool slot_used[kFileSlots] = {};
-
-}  // namespace
-
-// Under AddressSanitizer every file comes from the heap, where a use after the close is caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define KTAMRO_FILE_SLOTS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KTAMRO_FILE_SLOTS 0
-#endif
-#endif
-#ifndef KTAMRO_FILE_SLOTS
-#define KTAMRO_FILE_SLOTS 1
-#endif
-
-void* DosFile::operator new(size_t size) {
-    if (!KTAMRO_FILE_SLOTS) return ::operator new(size);
-    for (int i = 0; i < kFileSlots; ++i)
-        if (!slot_used[i]) {
-            slot_used[i] = true;
-            return file_slots[i];
-        }
-    return ::operator new(size);
-}
-
-void DosFile::operator delete(void* p) noexcept {
-    for (int i = 0; i < kFileSlots; ++i)
-        if (p == file_slots[i]) {
-            slot_used[i] = false;
-            return;
-        }
-    ::operator delete(p);
-}
 
 namespace {
 
@@ -139,10 +98,12 @@ bool fill_in(DosFile* f) {
     return true;
 }
 
-std::string dir_of(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+// With too few descriptors nothing can be read or written: the run ends saying so, rather than
+// with a report that the file is missing.
+void stop_if_no_descriptors(const std::string& host) {
+    if (errno != EMFILE && errno != ENFILE) return;
+    report_stderr("ktamro: no file descriptor is free to open %s (too many open files: see ulimit -n)\n", host.c_str());
+    end_run(1);
 }
 
 // Whether the user may write the existing file: the real permission, as the effective user.
@@ -158,6 +119,7 @@ bool may_write(const std::string& host, const struct stat& st) {
 DosFilePtr open_for_reading(const std::string& host, bool update) {
     DosFilePtr f(new DosFile);
     f->fd = ::open(dos_near_path(host), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (f->fd < 0) stop_if_no_descriptors(host);
     if (f->fd < 0) return nullptr;
     struct stat st;
     if (::fstat(f->fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
@@ -180,7 +142,7 @@ int open_anonymous(const std::string& dir, mode_t mode) {
 
 // The start of this process's temporary names beside a target: ".ktamro-<pid>-".
 std::string temp_stem(const std::string& target) {
-    return dir_of(target) + "/.ktamro-" + std::to_string(::getpid()) + "-";
+    return host_dir_of(target) + "/.ktamro-" + std::to_string(::getpid()) + "-";
 }
 
 // The process that named a temporary ".ktamro-<pid>-...", or 0 for any other name.
@@ -225,29 +187,43 @@ bool open_named_temporary(DosFile* f, mode_t mode) {
     return true;
 }
 
+// A link that another user planted where everyone may write is not followed: the run ends.
+[[noreturn]] void refuse_link(const std::string& link) {
+    report_stderr("ktamro: %s is a symbolic link of another user in a directory that everyone may write; "
+                  "it is not followed, and nothing is written\n",
+                  link.c_str());
+    end_run(1);
+}
+
 DosFilePtr open_for_writing(std::string host) {
-    char real[PATH_MAX];
     struct stat st;
+    bool exists = false;
+    switch (walk_links(host, st, exists)) {
+    case LinkWalk::Refused: refuse_link(host);
+    case LinkWalk::Broken: return nullptr;
+    case LinkWalk::File: break;
+    }
     DosFilePtr f(new DosFile);
-    if (::lstat(dos_near_path(host), &st) == 0) {
-        if (S_ISLNK(st.st_mode) && ::realpath(host.c_str(), real)) {
-            host = real;
-            if (::stat(host.c_str(), &st) != 0) return nullptr;
-        }
+    if (exists) {
         if (!S_ISREG(st.st_mode) || !may_write(host, st)) return nullptr;
-        f->mode = st.st_mode & 07777;
+        f->old = st;
         f->replacing = true;
+        // Another name of the file would keep the old text after a rename.
+        f->in_place = st.st_nlink > 1;
     }
     f->writing = true;
     f->target = host;
     // Only a replacement can leave a named temporary (see commit), so only one cleans up.
-    if (f->replacing) remove_stale_temporaries(dir_of(host));
+    if (f->replacing) remove_stale_temporaries(host_dir_of(host));
     // A new file takes its permissions from the umask at the open; a replacement the old one's.
-    f->fd = open_anonymous(dir_of(host), f->replacing ? f->mode : 0666);
+    const mode_t mode = f->replacing ? (st.st_mode & 07777) : 0666;
+    f->fd = open_anonymous(host_dir_of(host), mode);
     f->anonymous = f->fd >= 0;
-    if (!f->anonymous)
-        return open_named_temporary(f.get(), f->replacing ? f->mode : new_file_mode()) ? std::move(f) : nullptr;
-    if (f->replacing) ::fchmod(f->fd, f->mode);
+    if (!f->anonymous && !open_named_temporary(f.get(), f->replacing ? mode : new_file_mode())) {
+        stop_if_no_descriptors(host);
+        return nullptr;
+    }
+    if (f->replacing && !f->in_place && !give_attributes(f->fd, host, st)) f->in_place = true;
     return f;
 }
 
@@ -284,6 +260,8 @@ bool to_named_temporary(DosFile* f) {
         at += n;
     }
     ::close(anonymous);
+    // A replacement that cannot have the old file's attributes is written over it instead.
+    if (ok && f->replacing && f->old.st_nlink > 0 && !give_attributes(f->fd, f->target, f->old)) f->in_place = true;
     return ok;
 }
 
@@ -302,7 +280,7 @@ bool link_hidden(DosFile* f) {
 }
 
 bool dir_writable(const std::string& host) {
-    return ::faccessat(AT_FDCWD, dir_of(host).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, host_dir_of(host).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool close_fd(DosFile* f) {
@@ -314,6 +292,7 @@ bool close_fd(DosFile* f) {
 // Puts the written text in the target's place; on false the destructor removes what is left.
 bool commit(DosFile* f) {
     if (!flush_out(f) || f->error) return false;
+    if (f->in_place) return write_over(f->target, f->fd, f->buf, sizeof f->buf);
     if (f->anonymous && !f->replacing) {
         // A new reply takes its name in one step; one that appeared meanwhile is replaced below.
         if (link_anonymous(f, f->target)) {
@@ -332,6 +311,7 @@ bool commit(DosFile* f) {
     if (f->anonymous && !link_hidden(f) &&
         (errno != ENOENT || !to_named_temporary(f) || (f->replacing && ::fdatasync(f->fd) != 0)))
         return false;
+    if (f->in_place) return write_over(f->target, f->fd, f->buf, sizeof f->buf);
     if (!close_fd(f) || ::rename(dos_near_path(f->temp), dos_near_path(f->target)) != 0) return false;
     f->temp.clear();
     return true;

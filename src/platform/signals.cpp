@@ -16,6 +16,7 @@ namespace {
 
 volatile std::sig_atomic_t caught = 0;  // SIGINT, SIGTERM or SIGHUP: the run stops
 volatile std::sig_atomic_t ending = 0;  // any other signal that ends a process by default
+volatile std::sig_atomic_t passed_on = 0;  // the last SIGTERM or SIGHUP passed on to a child
 bool reply_in_place = false;
 
 // Signals whose default action ends the process, besides SIGINT, SIGTERM and SIGHUP and the
@@ -100,6 +101,7 @@ int wait_passing_on(pid_t pid, const sigset_t& outer_mask) {
         int sig = caught;
         if (sig == SIGTERM || sig == SIGHUP) {
             caught = 0;
+            passed_on = sig;
             ::kill(pid, sig);
         }
         if (r == 0) sigsuspend(&open);
@@ -157,8 +159,11 @@ void reraise_caught_signal() {
     raise(sig);
 }
 
+int signal_passed_on() { return passed_on; }
+
 void signals_reset() {
     caught = 0;
+    passed_on = 0;
     ending = 0;
     reply_in_place = false;
 }

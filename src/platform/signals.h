@@ -27,6 +27,8 @@ void check_signals();
 // caught, raises it again with its default action, so the parent sees the process end by it.
 // Returns when there is none.
 void reraise_caught_signal();
+// The last SIGTERM or SIGHUP that run_child passed on to its child, or 0.
+int signal_passed_on();
 // Forgets caught signals not yet acted on and the reply's state, so a new run in the same
 // process (a test, a fuzz input) does not end at its first key wait. The handlers stay.
 void signals_reset();
