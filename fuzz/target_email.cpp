@@ -78,7 +78,8 @@ void check_frame(std::string_view frame, bool utf8) {
 void run_email(const uint8_t* data, size_t size) {
     if (size < 3) return;
     const Styles styles{static_cast<FrameStyle>(data[0] % kFrameStyles), static_cast<ShadowStyle>(data[1] % kShadowStyles)};
-    const Charset cs = data[2] & 1 ? Charset::Utf8 : Charset::Cp437;
+    constexpr Charset kCharsets[] = {Charset::Cp437, Charset::Utf8, Charset::EightBit, Charset::Utf8};
+    const Charset cs = kCharsets[data[2] & 3];
     const std::string draft(reinterpret_cast<const char*>(data) + 3, size - 3);
     char quote[6001];
     const EmailDraft d = read_email_draft(draft, "Nora Whitfield", quote);
@@ -100,6 +101,12 @@ void run_email(const uint8_t* data, size_t size) {
     expect(out.compare(lead.size(), said.out.size(), said.out) == 0, "the sentence does not follow the lead");
     const size_t frame_at = lead.size() + said.out.size();
     check_frame(std::string_view(out).substr(frame_at, out.size() - d.tail.size() - frame_at), cs == Charset::Utf8);
+    if (cs == Charset::EightBit) {
+        bool only_draft_bytes = true;
+        for (char c : out)
+            only_draft_bytes = only_draft_bytes && (static_cast<unsigned char>(c) < 0x80 || draft.find(c) != std::string::npos);
+        expect(only_draft_bytes, "an 8-bit reply holds a byte above 127 that the draft does not");
+    }
 }
 
 }  // namespace fuzz

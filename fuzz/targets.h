@@ -40,7 +40,8 @@ void run_keys(const uint8_t* data, size_t size);
 // C: with programs on PATH and on the drive.
 void run_cmdline(const uint8_t* data, size_t size);
 // An e-mail draft, read and written back as the framed reply: byte 0 the frame style, byte 1
-// the shadow style, byte 2 bit 0 the charset (UTF-8, else CP437); the rest is the draft.
+// the shadow style, byte 2 bits 0-1 the charset (0 CP437, 1 and 3 UTF-8, 2 8-bit); the rest
+// is the draft.
 void run_email(const uint8_t* data, size_t size);
 
 struct Target {

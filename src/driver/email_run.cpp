@@ -92,6 +92,26 @@ Plan choose_styles(const StyleOptions& options, Styles& styles) {
     return do_menu_or_leave(Styles{}, styles) ? Plan::Frame : Plan::Leave;
 }
 
+// The charset the reply is written in: the draft's own (see text_charset).
+Charset draft_charset(std::string_view draft, const EmailDraft& d) {
+    char codeset[64];
+    locale_codeset(codeset, sizeof codeset);
+    return text_charset(draft, CharsetHints{d.charset, codeset});
+}
+
+// How --check names the charset of a reply.
+std::string charset_label(std::string_view draft, const EmailDraft& d) {
+    switch (draft_charset(draft, d)) {
+    case Charset::Utf8: return "UTF-8, a Unicode frame";
+    case Charset::Cp437: return "CP437, a CP437 frame";
+    case Charset::EightBit: break;
+    }
+    char codeset[64];
+    locale_codeset(codeset, sizeof codeset);
+    const std::string name = d.charset[0] ? d.charset : codeset;
+    return "the draft's 8-bit charset (" + escape_controls(name) + "), its bytes kept, a plain-ASCII frame";
+}
+
 // Frames the draft's quote in place; false when the draft is left as it was. written gets the
 // reply's bytes as they stand in the file.
 bool frame_draft(const std::string& path, const std::string& draft, const StyleOptions& options,
@@ -105,7 +125,7 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
     if (choose_styles(options, styles) == Plan::Leave) return false;
     check_signals();
     styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
-    const Charset cs = locale_is_utf8() ? Charset::Utf8 : Charset::Cp437;
+    const Charset cs = draft_charset(draft, d);
     if (!write_email_reply_file(path, email_reply(d, quote), styles, cs) || !read_whole(path, written)) {
         report_stderr("Error writing %s: the draft is as it was\n", path.c_str());
         return false;
@@ -116,7 +136,7 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
 }
 
 // "On 01-03-24 Dale Brook wrote to Nora Whitfield", as --check tells it.
-void print_plan(const EmailDraft& d) {
+void print_plan(std::string_view draft, const EmailDraft& d) {
     if (d.kind == DraftKind::NothingToFrame) {
         std::printf("Nothing to frame (a new letter, a forward, no quote): it goes to the editor with no screen\n");
         return;
@@ -128,7 +148,7 @@ void print_plan(const EmailDraft& d) {
                     d.said.sender);
     std::printf("Recipient: %s\n", d.recipient[0] ? d.recipient : "(none: the sentence ends after \"wrote\")");
     std::printf("Quote: %zu bytes framed%s, in %s\n", d.quote_len, d.quote_cut ? " (cut: too long)" : "",
-                locale_is_utf8() ? "UTF-8" : "CP437");
+                charset_label(draft, d).c_str());
 }
 
 // The draft's path: the one argument after --email that is no style option nor its value.
@@ -174,7 +194,7 @@ int check_email(int argc, char** argv) {
         char own[kAttributionNameCap];
         const bool has_own = user_full_name(own, sizeof own);
         static char quote[kQuoteCap];
-        print_plan(read_email_draft(draft, has_own ? own : nullptr, quote, sizeof quote));
+        print_plan(draft, read_email_draft(draft, has_own ? own : nullptr, quote, sizeof quote));
     }
     const UserEditor editor = pick_editor(kEmailEditors, sizeof kEmailEditors / sizeof kEmailEditors[0]);
     if (editor.label.empty()) std::printf("Editor: none is set\n");

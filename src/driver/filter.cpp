@@ -44,7 +44,9 @@ int run_filter(Styles styles) {
     }
     styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
     StdoutSink out;
-    write_framed(text, styles, locale_is_utf8() ? Charset::Utf8 : Charset::Cp437, out);
+    char codeset[64];
+    locale_codeset(codeset, sizeof codeset);
+    write_framed(text, styles, text_charset(text, CharsetHints{{}, codeset}), out);
     if (!out.finish()) {
         check_signals();
         std::fputs("ktamro: cannot write standard output\n", stderr);

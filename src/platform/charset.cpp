@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -73,6 +74,27 @@ bool locale_is_utf8() {
     }
     // A static binary may find no locale data: the name the environment gives then decides.
     return names_utf8(locale_name());
+}
+
+void locale_codeset(char* out, size_t cap) {
+    if (cap == 0) return;
+    // The name's own codeset first: a static binary may load a locale's data as plain C.
+    const char* name = "ANSI_X3.4-1968";
+    size_t len = std::strlen(name);
+    char found[64] = {};
+    if (const char* dot = std::strchr(locale_name(), '.')) {
+        name = dot + 1;
+        len = std::strcspn(name, "@");
+    } else if (locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+               user != static_cast<locale_t>(nullptr)) {
+        std::snprintf(found, sizeof found, "%s", ::nl_langinfo_l(CODESET, user));
+        ::freelocale(user);
+        name = found;
+        len = std::strlen(found);
+    }
+    if (len > cap - 1) len = cap - 1;
+    std::memcpy(out, name, len);
+    out[len] = '\0';
 }
 
 size_t cp437_text_to_utf8(const char* in, size_t n, char* out) {

@@ -8,6 +8,12 @@
 // own locale is left as it is.
 bool locale_is_utf8();
 
+// Writes the codeset of the user's locale (LC_ALL, LC_CTYPE, LANG) into out (cap bytes,
+// terminator included, cut to fit): the part of its name after '.' (up to '@'), as in
+// "de_DE.ISO-8859-1" or "C.UTF-8"; for a name without one the codeset of the locale's data
+// ("de_DE": "ISO-8859-1"); "ANSI_X3.4-1968" for C and POSIX and when there is no data.
+void locale_codeset(char* out, size_t cap);
+
 // The most bytes cp437_text_to_utf8 writes for n bytes of text.
 constexpr size_t utf8_room(size_t n) { return 3 * n; }
 

@@ -137,6 +137,25 @@ std::string_view display_name(std::string_view address) {
     return address;
 }
 
+// The charset parameter of a Content-Type value ("text/plain; charset=\"UTF-8\""); empty
+// when there is none.
+std::string_view charset_parameter(std::string_view value) {
+    for (size_t semi = value.find(';'); semi != std::string_view::npos; semi = value.find(';', semi + 1)) {
+        std::string_view param = trim(value.substr(semi + 1, value.find(';', semi + 1) - semi - 1));
+        const size_t eq = param.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view name = trim(param.substr(0, eq));
+        if (name.size() != 7) continue;
+        bool same = true;
+        for (size_t i = 0; i < 7; ++i) same = same && lower(name[i]) == "charset"[i];
+        if (!same) continue;
+        std::string_view v = trim(param.substr(eq + 1));
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        return trim(v);
+    }
+    return {};
+}
+
 // Copies a name into dst without its quotes and the backslashes of its escapes, cut before
 // the UTF-8 character that does not fit.
 template <size_t N>
@@ -305,6 +324,10 @@ EmailDraft read_email_draft(std::string_view d, const char* own_name, char* quot
     const std::string_view from_value = field_value(draft.headers, "from", from);
     if (!from_value.empty()) copy_name(draft.recipient, display_name(from_value));
     else if (own_name != nullptr) copy_name(draft.recipient, own_name);
+
+    char type[256];
+    const std::string_view charset = charset_parameter(field_value(draft.headers, "content-type", type));
+    if (charset.size() < sizeof draft.charset) std::memcpy(draft.charset, charset.data(), charset.size());
 
     const QuoteRun run = find_quote(d, headers_end);
     QuoteOut out{quote, cap};

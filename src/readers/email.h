@@ -7,6 +7,9 @@
 
 #include "readers/attribution.h"
 
+// Bytes of a charset name (the charset parameter of Content-Type), and the terminator.
+constexpr size_t kDraftCharsetCap = 40;
+
 // Whether the draft holds a quote to frame.
 enum class DraftKind {
     Reply,           // a quote, framed in the reply
@@ -26,6 +29,7 @@ struct EmailDraft {
     std::string_view attribution;  // the attribution line, without its line end; empty for None
     Attribution said;              // its form, date and sender
     char recipient[kAttributionNameCap] = {};  // the name in From:, else the user's own; may be empty
+    char charset[kDraftCharsetCap] = {};       // the charset Content-Type names, or empty
     std::string_view tail;         // everything after the quote, byte for byte
     size_t quote_len = 0;          // bytes of the quote text in the caller's buffer
     bool quote_cut = false;        // the quote did not fit the buffer and lost its last lines
@@ -55,6 +59,8 @@ inline std::string_view front_of(const EmailDraft& d) {
 //   character that fits, for a single line), and quote_cut is set.
 // - The recipient is the display name of From: (its address when it has no name), else
 //   own_name (nullptr for none), cut to the buffer before a UTF-8 character that does not fit.
+// - charset is the charset parameter of the header block's Content-Type (quotes removed), when
+//   it fits the buffer; else empty.
 // - With no quote, or a quote with nothing but blanks and the signature, the draft is
 //   NothingToFrame and quote is empty.
 // cap must be at least 1.

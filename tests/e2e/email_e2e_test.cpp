@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/utf8.h"
+#include "e2e/latin1_locale.h"
 #include "e2e/run_binary.h"
 
 using test::read_file;
@@ -132,8 +135,8 @@ TEST(EmailE2E, DraftsFramedOrPassedToTheEditor) {
         {"KTAMRO_EDITOR comes before VISUAL", kReply, "KTAMRO_EDITOR=../../type.sh VISUAL=../../fail.sh", "", "D", 0,
          box, true, false},
         {"the editor's exit status ends the run", kReply, "VISUAL=../../fail.sh", "", "D", 3, box, true, false},
-        {"a locale that is not UTF-8: the frame in CP437", kReply, "LANG=C VISUAL=../../type.sh", "", "D", 0,
-         kSentence + "\xC9\xCD", true, false},
+        {"the C locale: an ASCII draft is UTF-8, the frame Unicode", kReply, "LANG=C VISUAL=../../type.sh", "", "D", 0,
+         box, true, false},
         {"a frame style out of range: status 2, no editor", kReply, "VISUAL=../../type.sh", "--frame 9", "D", 2, "",
          false, true},
     };
@@ -171,7 +174,7 @@ TEST(EmailE2E, CheckTellsWhatARunWouldDoAndWritesNothing) {
     const Case cases[] = {
         {"a reply", kReply, "VISUAL=../../type.sh",
          {"KTAMRO.CFG: not read in this mode\n", "Sentence: On 01-03-24 Dale Brook wrote\n",
-          "Recipient: Nora Whitfield\n", "in UTF-8\n", "Editor: VISUAL, run as: ../../type.sh FILE\n"}},
+          "Recipient: Nora Whitfield\n", "in UTF-8, a Unicode frame\n", "Editor: VISUAL, run as: ../../type.sh FILE\n"}},
         {"a new letter", "\n-- \nNora\n", "VISUAL='ktamro --email' EDITOR=../../type.sh",
          {"Nothing to frame", "Editor: EDITOR, run as: ../../type.sh FILE\n"}},
         {"started by K-Tamro's own editor step", kReply, "KTAMRO_ACTIVE=1 LANG=C KTAMRO_EDITOR=../../keep.sh",
@@ -185,6 +188,80 @@ TEST(EmailE2E, CheckTellsWhatARunWouldDoAndWritesNothing) {
         EXPECT_EQ(scene.run(c.env, "", "", err, &out, "--check"), 0) << err;
         for (const std::string& part : c.want) EXPECT_NE(out.find(part), std::string::npos) << part << " in:\n" << out;
         EXPECT_EQ(read_file(scene.draft), c.draft);
+    }
+}
+
+// True when every byte of out is ASCII or a byte that text has.
+bool only_ascii_and_bytes_of(const std::string& out, const std::string& text) {
+    for (char c : out)
+        if (static_cast<unsigned char>(c) >= 0x80 && text.find(c) == std::string::npos) return false;
+    return true;
+}
+
+bool is_valid_utf8(const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        const Utf8Char c = utf8_decode(std::string_view(text).substr(at));
+        if (c.cp == kReplacementChar) return false;
+        at += c.len;
+    }
+    return true;
+}
+
+// The reply is in the draft's own charset on every path (the menus, --frame, --check),
+// whatever the locale: UTF-8 gets a Unicode frame, an 8-bit draft a plain-ASCII one, and no
+// byte of the draft's text changes.
+TEST(EmailE2E, TheReplyIsInTheDraftsCharset) {
+    if (test::latin1_locpath().empty()) GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale";
+    const std::string latin1_env = "LOCPATH='" + test::latin1_locpath() + "' LC_ALL=" + test::kLatin1Locale;
+    const std::string head = "From: Nora Whitfield <nora@example.org>\nSubject: Re: Garden\n\n";
+    const std::string latin1 = head + "On Wed, Jan 03, 2024 at 09:05:00AM -0500, J\xFCrgen M\xFCller wrote:\n" +
+                               "> Hallo Nora, sch\xF6ne Gr\xFC\xDF" "e aus K\xF6ln.\n";
+    const std::string utf8 = head + "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Jürgen Müller wrote:\n" +
+                             "> Hallo Nora, schöne Grüße aus Köln ✓\n";
+    const std::string declared = "From: Nora <n@example.org>\nContent-Type: text/plain; charset=\"iso-8859-1\"\n\n" +
+                                 latin1.substr(head.size());
+    struct Case {
+        const char* name;
+        std::string draft, env, args, keys;
+        bool unicode;
+        std::string words;  // kept in this order
+        std::string check;  // what --check says of the charset
+    };
+    const Case cases[] = {
+        {"Latin-1 draft, Latin-1 locale, the menus", latin1, latin1_env, "", "D", false,
+         "J\xFCrgen M\xFCller wrote to Nora Whitfield Hallo Nora, sch\xF6ne", "(ISO-8859-1), its bytes kept"},
+        {"Latin-1 draft, Latin-1 locale, --frame", latin1, latin1_env, "--frame 2 --shadow 1", "", false,
+         "M\xFCller Gr\xFC\xDF" "e K\xF6ln.", "a plain-ASCII frame"},
+        {"Latin-1 draft, the C locale", latin1, "LANG=C", "--frame 0", "", false, "sch\xF6ne K\xF6ln.", "8-bit"},
+        {"Latin-1 draft declared in Content-Type, a UTF-8 locale", declared, "", "", "D", false, "sch\xF6ne K\xF6ln.",
+         "(iso-8859-1)"},
+        {"UTF-8 draft, Latin-1 locale, the menus", utf8, latin1_env, "", "D", true, "Jürgen Müller schöne Köln ✓",
+         "in UTF-8"},
+        {"UTF-8 draft, the C locale, --frame", utf8, "LANG=C", "--frame 5", "", true, "Grüße aus Köln ✓", "in UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.put_draft(c.draft);
+        std::string err, out;
+        EXPECT_EQ(scene.run(c.env, "", "", err, &out, "--check"), 0) << err;
+        EXPECT_NE(out.find(c.check), std::string::npos) << out;
+        ASSERT_EQ(scene.run(c.env + " VISUAL=../../keep.sh", c.args, c.keys, err), 0) << err;
+        const std::string got = read_file(scene.draft);
+        size_t at = 0;
+        for (size_t from = 0; from < c.words.size();) {
+            const size_t blank = std::min(c.words.find(' ', from), c.words.size());
+            at = got.find(c.words.substr(from, blank - from), at);
+            ASSERT_NE(at, std::string::npos) << c.words.substr(from, blank - from) << " in:\n" << got;
+            from = blank + 1;
+        }
+        if (c.unicode) {
+            EXPECT_TRUE(is_valid_utf8(got)) << got;
+            EXPECT_NE(got.find("\xE2\x95"), std::string::npos) << "a Unicode frame:\n" << got;
+        } else {
+            EXPECT_TRUE(only_ascii_and_bytes_of(got, c.draft)) << got;
+            EXPECT_NE(got.find("\n+-----"), std::string::npos) << "an ASCII frame:\n" << got;
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/utf8.h"
+#include "e2e/latin1_locale.h"
 #include "e2e/run_binary.h"
 
 using test::run_ktamro;
@@ -48,10 +50,11 @@ TEST(FilterE2E, FramesStandardInput) {
          "┌" + rep(71, "─") + "┐\n" + "│Hello Nora, the table fits." + rep(44, " ") + "│\n" + "│" + rep(71, " ") +
              "│\n" + "│Dale" + rep(67, " ") + "│\n" + "│" + rep(71, " ") + "│\n" + "└" + rep(54, "─") + title +
              "─┘\n"},
-        {"a locale that is not UTF-8: CP437", {"--frame", "3", "--shadow", "none"}, {{"LC_ALL", "C"}},
-         "\xDA" + std::string(71, '\xC4') + "\xBF\n" + "\xB3Hello Nora, the table fits." + std::string(44, ' ') +
-             "\xB3\n" + "\xB3" + std::string(71, ' ') + "\xB3\n" + "\xB3" "Dale" + std::string(67, ' ') + "\xB3\n" +
-             "\xB3" + std::string(71, ' ') + "\xB3\n" + "\xC0" + std::string(54, '\xC4') + title + "\xC4\xD9\n"},
+        {"the C locale: an ASCII text is UTF-8, a Unicode frame", {"--frame", "3", "--shadow", "none"},
+         {{"LC_ALL", "C"}},
+         "┌" + rep(71, "─") + "┐\n" + "│Hello Nora, the table fits." + rep(44, " ") + "│\n" + "│" + rep(71, " ") +
+             "│\n" + "│Dale" + rep(67, " ") + "│\n" + "│" + rep(71, " ") + "│\n" + "└" + rep(54, "─") + title +
+             "─┘\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +62,82 @@ TEST(FilterE2E, FramesStandardInput) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.want);
         EXPECT_EQ(r.err, "");
+    }
+}
+
+// The words of a text in order, blanks and the frame's glyphs between them.
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// True when each word of text stands in out, in the text's order.
+bool words_in_order(const std::string& out, const std::string& text) {
+    size_t at = 0;
+    for (const std::string& word : words_of(text)) {
+        at = out.find(word, at);
+        if (at == std::string::npos) return false;
+        at += word.size();
+    }
+    return true;
+}
+
+bool is_valid_utf8(const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        const Utf8Char c = utf8_decode(std::string_view(text).substr(at));
+        if (c.cp == kReplacementChar) return false;
+        at += c.len;
+    }
+    return true;
+}
+
+// True when every byte of out is ASCII or a byte that text has.
+bool only_ascii_and_bytes_of(const std::string& out, const std::string& text) {
+    for (char c : out)
+        if (static_cast<unsigned char>(c) >= 0x80 && text.find(c) == std::string::npos) return false;
+    return true;
+}
+
+// The frame is written in the text's own charset, whatever the locale, and no byte of the
+// text changes: UTF-8 text gets a Unicode frame, 8-bit text a plain-ASCII one.
+TEST(FilterE2E, TheFrameIsInTheTextsCharset) {
+    if (test::latin1_locpath().empty()) GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale";
+    const std::string latin1 = "Gr\xFC\xDF" "e aus K\xF6ln, \xA1Hola! se\xF1or\n";
+    const std::string utf8 = "Grüße aus Köln, ✓ “heute”\n";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string text;
+        bool unicode;  // a Unicode frame, else an ASCII one
+    };
+    const Case cases[] = {
+        {"UTF-8 text, UTF-8 locale", kUtf8, utf8, true},
+        {"UTF-8 text, the C locale", {{"LC_ALL", "C"}}, utf8, true},
+        {"UTF-8 text, an ISO-8859-1 locale", test::latin1_env(), utf8, true},
+        {"Latin-1 text, an ISO-8859-1 locale", test::latin1_env(), latin1, false},
+        {"Latin-1 text, a UTF-8 locale: no UTF-8, so 8-bit", kUtf8, latin1, false},
+        {"Latin-1 text, the C locale", {{"LC_ALL", "C"}}, latin1, false},
+        {"ASCII text, an ISO-8859-1 locale", test::latin1_env(), "Hello Nora\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = run_ktamro("/", {"--frame", "double", "--shadow", "dark"}, c.text, c.env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(words_in_order(r.out, c.text)) << r.out;
+        const std::string top = c.unicode ? "╔" + rep(71, "═") + "╗\n" : "+" + std::string(71, '-') + "+\n";
+        EXPECT_EQ(r.out.substr(0, top.size()), top);
+        if (c.unicode) EXPECT_TRUE(is_valid_utf8(r.out)) << r.out;
+        else EXPECT_TRUE(only_ascii_and_bytes_of(r.out, c.text)) << r.out;
     }
 }
 
