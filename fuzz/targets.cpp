@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "checks.h"
+#include "core/config.h"
 #include "core/state.h"
 #include "core/strbuf.h"
 #include "driver/dispatch.h"
+#include "driver/config_load.h"
 #include "driver/ktamro.h"
+#include "platform/dosfile.h"
 #include "platform/dospath.h"
 #include "platform/run_end.h"
 #include "readers/mm.h"
@@ -63,8 +66,7 @@ int run_status(F&& f) {
 
 // A configuration value: found in the text, one line (a leading line feed aside), upper case
 // but for the text's last character.
-void check_value(const char* value, const char* name) {
-    std::string_view text(kt.cfg_buff, static_cast<size_t>(kt.length));
+void check_value(std::string_view text, const char* value, const char* name) {
     std::string_view v(value);
     expect_that(text.find(v) != std::string_view::npos, [&] { return std::string(name) + " is not taken from the text"; });
     if (v.size() > 1)
@@ -73,29 +75,27 @@ void check_value(const char* value, const char* name) {
         expect_that(v[i] < 'a' || v[i] > 'z', [&] { return std::string(name) + " is not upper-cased"; });
 }
 
-// Whether a key the run uses has a value longer than its variable, which ends the run.
-bool used_value_too_long() {
-    const struct {
-        const char* key;
-        size_t cap;
-    } used[] = {
-        {"[MAIL READERS NAME]", sizeof kt.mailreaders_name - 1},
-        {"[WORK DIRECTORY]", sizeof kt.work_directory - 1},
-        {"[MAIL EDITOR]", sizeof kt.MailEditor - 1},
-        {"[CONFIGURATION FILE]", sizeof kt.config_file - 1},
-        {"[QUOTE STRING]", sizeof kt.qstring - 1},
-    };
-    const size_t len = static_cast<size_t>(kt.length);
-    for (const auto& u : used) {
-        const char* hit = std::strstr(kt.cfg_buff, u.key);
+// Whether a key the run uses has a value longer than its capacity, which ends the run.
+bool used_value_too_long(const char* text, size_t len) {
+    for (size_t i = 0; i < kConfigKeyCount; ++i) {
+        const ConfigKey& k = kConfigKeys[i];
+        if (!k.used) continue;
+        const char* hit = std::strstr(text, k.key);
         if (!hit) continue;
-        size_t start = static_cast<size_t>(hit - kt.cfg_buff) + std::strlen(u.key) + 1;
+        size_t start = static_cast<size_t>(hit - text) + std::strlen(k.key) + 1;
         if (start >= len) continue;
         size_t end = start + 1;
-        while (end < len && kt.cfg_buff[end] != '\n') ++end;
-        if (end - start > u.cap) return true;
+        while (end < len && text[end] != '\n') ++end;
+        if (end - start > k.cap) return true;
     }
     return false;
+}
+
+// The text the loader reads of the file at path, as it reads it.
+int config_text(const char* path, char (&text)[241]) {
+    DosFilePtr f = dos_fopen(path, "r");
+    expect(f != nullptr, "the configuration file does not open");
+    return f ? read_config_text(*f, text) : 0;
 }
 
 }  // namespace
@@ -104,28 +104,26 @@ void run_config(const uint8_t* data, size_t size) {
     Sandbox box("config", "MAIL/WORK", {});
     box.write("MAIL/KTAMRO.CFG", std::string_view(reinterpret_cast<const char*>(data), size));
     const char* argv[] = {"ktamro"};
-    char curr_path[80] = {};
-    char qconfig[80] = {};
-    int status = run_status([&] { start_up(1, argv, curr_path, qconfig); });
+    RunDirs dirs;
+    Config config;
+    int status = run_status([&] { config = start_up(1, argv, dirs); });
     check_terminated();
-    expect(kt.length >= 0 && kt.length <= 240, "length out of range");
-    expect(kt.cfg_buff[kt.length] == '\0', "cfg_buff not terminated after its text");
-    expect(std::strcmp(qconfig, "C:\\MAIL\\KTAMRO.CFG") == 0, "the parent's KTAMRO.CFG was not read");
-    bool has_work = std::strstr(kt.cfg_buff, "[WORK DIRECTORY]") != nullptr;
-    bool too_long = used_value_too_long();
+    char text[241] = {};
+    const int len = config_text("C:\\MAIL\\KTAMRO.CFG", text);
+    expect(len >= 0 && len <= 240, "length out of range");
+    expect(text[len] == '\0', "the text is not terminated after its end");
+    bool has_work = std::strstr(text, "[WORK DIRECTORY]") != nullptr;
+    bool too_long = used_value_too_long(text, static_cast<size_t>(len));
     if (status != -1) {
         expect(status == 1 && (!has_work || too_long), "the run ended although the configuration is sound");
         return;
     }
+    expect(std::strcmp(config.path, "C:\\MAIL\\KTAMRO.CFG") == 0, "the parent's KTAMRO.CFG was not read");
     expect(has_work, "a configuration without [WORK DIRECTORY] was accepted");
     expect(!too_long, "a used value longer than its variable was accepted");
-    check_value(kt.mailreaders_name, "mailreaders_name");
-    check_value(kt.work_directory, "work_directory");
-    check_value(kt.MailEditor, "MailEditor");
-    check_value(kt.MailReader, "MailReader");
-    check_value(kt.config_file, "config_file");
-    check_value(kt.Taglines, "Taglines");
-    check_value(kt.qstring, "qstring");
+    for (size_t i = 0; i < kConfigKeyCount; ++i)
+        check_value(std::string_view(text, static_cast<size_t>(len)), config_value(config, kConfigKeys[i]),
+                    kConfigKeys[i].key);
 }
 
 void run_mr(const uint8_t* data, size_t size) {

@@ -24,8 +24,3 @@ void fail_run(Fail how, const char* fmt, ...) {
     }
     end_run(1);
 }
-
-void path_too_long(const char* start, const char* rest, unsigned long limit) {
-    report_stderr("Path too long (more than %lu characters): %s%s\n", limit, start, rest);
-    end_run(1);
-}

@@ -12,22 +12,17 @@ struct ProgramState {
     ShadowStyle shadetype = ShadowStyle::None;
     int fg_color = 7;
     int bg_color = 0;
-    int length = 0;     // characters in cfg_buff
     int max_lines = 0;  // line count of msg_text
     int extended_key = 0;
     int force_up = 1;
 
     // Paths and configuration values.
-    char cmdfile[80] = {};
     char mailreaders_name[80] = {};
     char work_directory[80] = {};
     char MailEditor[80] = {};
-    char MailReader[80] = {};
     char config_file[80] = {};
-    char Taglines[80] = {};
     char qstring[5] = {};
     char shade[5] = {};
-    char cfg_buff[241] = {};
     char work_temp[80] = {};
     char work_path[80] = {};
     char reply[80] = {};

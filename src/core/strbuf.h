@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/fail.h"
+#include "core/failure.h"
 
 // Copies at most n characters of src (stopping at its terminator) into dst, cut to dst's
 // capacity, and terminates dst.

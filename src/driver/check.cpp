@@ -85,20 +85,12 @@ void after_adapter(const char* adapter, void*) {
     print_file("reply file (written)", kt.work_path);
 }
 
-void print_values(const char* qconfig) {
-    DosFileInfo cfg = dos_file_info(qconfig);
+void print_values(const Config& config) {
+    DosFileInfo cfg = dos_file_info(config.path);
     // The user's own file is named by its host path already.
-    say("KTAMRO.CFG read: %s\n  host %s\n", qconfig, qconfig[0] == '/' ? qconfig : cfg.host.c_str());
-    const struct {
-        const char* key;
-        const char* value;
-    } values[] = {
-        {"[MAIL READERS NAME]", kt.mailreaders_name}, {"[WORK DIRECTORY]", kt.work_directory},
-        {"[MAIL EDITOR]", kt.MailEditor},             {"[MAIL READER]", kt.MailReader},
-        {"[CONFIGURATION FILE]", kt.config_file},     {"[MAIL TAGLINES]", kt.Taglines},
-        {"[QUOTE STRING]", kt.qstring},
-    };
-    for (const auto& v : values) say("  %-22s \"%s\"\n", v.key, v.value);
+    say("KTAMRO.CFG read: %s\n  host %s\n", config.path, config.path[0] == '/' ? config.path : cfg.host.c_str());
+    for (std::size_t i = 0; i < kConfigKeyCount; ++i)
+        say("  %-22s \"%s\"\n", kConfigKeys[i].key, config_value(config, kConfigKeys[i]));
 }
 
 void print_selection() {
@@ -136,17 +128,18 @@ int run_check(int argc, char** argv) {
     if (is_email_call(argc, argv)) return check_email(argc, argv);
     ScriptDisplay nobody;
     set_display(&nobody);
-    char curr_path[80] = {};
-    char qconfig[80] = {};
+    RunDirs dirs;
+    Config config;
     bool ok = true;
     std::string cwd;
     say("Current directory: %s\n", dos_current_dir(cwd) ? cwd.c_str() : "(on no DOS drive)");
     try {
-        start_up(argc, argv, curr_path, qconfig);
-        if (kt.cmdfile[0] && std::strstr(kt.cmdfile, "/ccmail"))
+        config = start_up(argc, argv, dirs);
+        keep_config(config, dirs);
+        if (ccmail_call(argc, argv))
             say("KTAMRO.CFG: not read (the /ccmail switch)\n");
         else
-            print_values(qconfig);
+            print_values(config);
     } catch (const RunEnd&) {
         say("KTAMRO.CFG: a run stops here:\n");
         print_indented(reasons());
@@ -157,7 +150,7 @@ int run_check(int argc, char** argv) {
     if (ok) print_selection();
     if (ok && !(hand_off && print_hand_off(*hand_off, argc, argv))) {
         try {
-            run_adapters(curr_path, argc, argv, after_adapter, nullptr);
+            run_adapters(dirs.current, argc, argv, after_adapter, nullptr);
         } catch (const RunEnd&) {
             say("A run stops in the reader with:\n");
             print_indented(reasons());

@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "core/strbuf.h"
+#include "driver/report.h"
 #include "readers/bw.h"
 #include "readers/mm.h"
 #include "readers/mr.h"
@@ -104,7 +105,9 @@ const ReaderEntry* host_entry() {
     return host;
 }
 
-void run_adapters(char (&curr_path)[80], int argc, const char* const* argv, AdapterHook hook, void* ctx) {
+namespace {
+
+void run_readers(char (&curr_path)[80], int argc, const char* const* argv, AdapterHook hook, void* ctx) {
     ReaderCall call{curr_path, argc - 1, argv};
     bool found = false;
     for (const ReaderEntry& reader : kReaders) {
@@ -117,6 +120,12 @@ void run_adapters(char (&curr_path)[80], int argc, const char* const* argv, Adap
         run_default(call);
         if (hook) hook("default", ctx);
     }
+}
+
+}  // namespace
+
+void run_adapters(char (&curr_path)[80], int argc, const char* const* argv, AdapterHook hook, void* ctx) {
+    reporting_paths([&] { run_readers(curr_path, argc, argv, hook, ctx); });
 }
 
 EditorChoice choose_editor(int argc, const char* const* argv) {

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "driver/ktamro.h"
+#include "driver/config_load.h"
+#include "driver/report.h"
 #include "test_support.h"
 
 using test::TempDir;
@@ -15,15 +16,20 @@ namespace {
 
 struct Loaded {
     int status;
-    std::string qconfig;
+    std::string qconfig;  // the file read, or the place tried last
+    Config config;
 };
 
-// Loads with the parent directory tmp and the current directory tmp/work.
+// Loads with the parent directory tmp and the current directory tmp/work; a failure is
+// reported as the run reports it.
 Loaded load(const TempDir& tmp) {
     std::string parent = "C:" + tmp.path(), curr = "C:" + tmp.path() + "/work";
-    char qconfig[80] = {};
-    int status = test::end_status([&] { load_config(parent.c_str(), curr.c_str(), qconfig); });
-    return {status, qconfig};
+    Result<Config> r;
+    int status = test::end_status([&] {
+        r = load_config(parent.c_str(), curr.c_str());
+        if (!r.ok()) end_with(r.failure);
+    });
+    return {status, r.value.path, r.value};
 }
 
 }  // namespace
@@ -59,12 +65,12 @@ TEST_F(ConfigTest, KeysAndValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
         write_file(tmp / "KTAMRO.CFG", c.text);
-        EXPECT_EQ(load(tmp).status, -1);
-        EXPECT_STREQ(kt.mailreaders_name, c.reader);
-        EXPECT_STREQ(kt.work_directory, c.workdir);
-        EXPECT_STREQ(kt.qstring, c.qstring);
+        Loaded r = load(tmp);
+        EXPECT_EQ(r.status, -1);
+        EXPECT_STREQ(r.config.mail_readers_name, c.reader);
+        EXPECT_STREQ(r.config.work_directory, c.workdir);
+        EXPECT_STREQ(r.config.quote_string, c.qstring);
     }
 }
 
@@ -72,10 +78,10 @@ TEST_F(ConfigTest, OnlyTheFirst240CharactersCount) {
     // The value starts at character 218; the text ends with its 22nd character.
     std::string filler(200, '#');
     write_file(tmp / "KTAMRO.CFG", filler + "\n[WORK DIRECTORY]\nC:\\abcdefghijklmnopqrstuvwxyz\n[MAIL EDITOR]\nED\n");
-    EXPECT_EQ(load(tmp).status, -1);
-    EXPECT_EQ(kt.length, 240);
-    EXPECT_STREQ(kt.work_directory, "C:\\ABCDEFGHIJKLMNOPQRs");
-    EXPECT_STREQ(kt.MailEditor, "");
+    Loaded r = load(tmp);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_STREQ(r.config.work_directory, "C:\\ABCDEFGHIJKLMNOPQRs");
+    EXPECT_STREQ(r.config.mail_editor, "");
 }
 
 // A used value longer than its variable would be a different value: the run ends before any
@@ -104,7 +110,6 @@ TEST_F(ConfigTest, LongValuesEndTheRunUnlessTheKeyIsUnused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
         take_stderr_reports();
         write_file(tmp / "KTAMRO.CFG", c.text);
         Loaded r = load(tmp);
@@ -115,8 +120,8 @@ TEST_F(ConfigTest, LongValuesEndTheRunUnlessTheKeyIsUnused) {
         } else {
             EXPECT_EQ(r.status, -1);
             EXPECT_EQ(take_stderr_reports(), "");
-            EXPECT_EQ(std::strlen(kt.MailReader), c.text.find("[MAIL READER]") == std::string::npos ? 0u : 79u);
-            EXPECT_EQ(std::strlen(kt.Taglines), c.text.find("[MAIL TAGLINES]") == std::string::npos ? 0u : 79u);
+            EXPECT_EQ(std::strlen(r.config.mail_reader), c.text.find("[MAIL READER]") == std::string::npos ? 0u : 79u);
+            EXPECT_EQ(std::strlen(r.config.taglines), c.text.find("[MAIL TAGLINES]") == std::string::npos ? 0u : 79u);
         }
     }
 }
@@ -124,11 +129,11 @@ TEST_F(ConfigTest, LongValuesEndTheRunUnlessTheKeyIsUnused) {
 TEST_F(ConfigTest, TheParentDirectoryWinsOverTheCurrentOne) {
     write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\nPARENT\n");
     write_file(tmp / "work/KTAMRO.CFG", "[WORK DIRECTORY]\nCURRENT\n");
-    EXPECT_EQ(load(tmp).status, -1);
-    EXPECT_STREQ(kt.work_directory, "PARENT");
+    EXPECT_STREQ(load(tmp).config.work_directory, "PARENT");
     std::remove((tmp / "KTAMRO.CFG").c_str());
-    EXPECT_EQ(load(tmp).status, -1);
-    EXPECT_STREQ(kt.work_directory, "CURRENT");
+    Loaded r = load(tmp);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_STREQ(r.config.work_directory, "CURRENT");
 }
 
 TEST_F(ConfigTest, NoFileReportsAllThreePlacesAndWaitsForAKey) {
@@ -160,14 +165,12 @@ TEST_F(ConfigTest, TheUsersConfigDirectoryComesThird) {
         test::EnvVar xdg("XDG_CONFIG_HOME", c.xdg ? dirs / c.xdg : "");
         if (!c.xdg) unsetenv("XDG_CONFIG_HOME");
         write_file(dirs / c.file, "[WORK DIRECTORY]\nUSER\n");
-        kt = ProgramState{};
         Loaded r = load(dirs);
         EXPECT_EQ(r.status, -1);
-        EXPECT_STREQ(kt.work_directory, "USER");
+        EXPECT_STREQ(r.config.work_directory, "USER");
         EXPECT_EQ(r.qconfig, dirs / c.file);
         write_file(dirs / "work/KTAMRO.CFG", "[WORK DIRECTORY]\nCURRENT\n");
-        EXPECT_EQ(load(dirs).status, -1);
-        EXPECT_STREQ(kt.work_directory, "CURRENT");
+        EXPECT_STREQ(load(dirs).config.work_directory, "CURRENT");
     }
 }
 

@@ -62,18 +62,17 @@ TEST(DispatchTest, EveryMatchingReaderRunsInOrderWithItsOwnPathRules) {
         test::EnvVar drive("KTAMRO_DRIVE_C", tmp.path());
         tmp.enter("SLMR");
         test::Program program("k");
-        char curr_path[80] = {};
-        char qconfig[80] = {};
+        RunDirs dirs;
         const char* argv[] = {"ktamro", "QUOTE.TXT"};
         Calls calls;
         int status = test::end_status([&] {
-            start_up(2, argv, curr_path, qconfig);
+            keep_config(start_up(2, argv, dirs), dirs);
             std::strcpy(kt.mailreaders_name, c.reader);
-            run_adapters(curr_path, 2, argv, record, &calls);
+            run_adapters(dirs.current, 2, argv, record, &calls);
         });
         EXPECT_EQ(status, -1) << take_stderr_reports();
         EXPECT_EQ(calls.names, c.adapters);
-        EXPECT_STREQ(curr_path, c.curr_path);
+        EXPECT_STREQ(dirs.current, c.curr_path);
     }
 }
 

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The one place a failure is reported and the run ended: the stages below the driver return
+// what went wrong, and the driver hands it here.
+#pragma once
+
+#include "core/failure.h"
+
+// Reports f as its `how` says (the window cleared first, but for Fail::Stderr; a key awaited
+// for Fail::ReportAndWait) and throws RunEnd with status 1, which main catches. f must be a
+// failure.
+[[noreturn]] void end_with(const Failure& f);
+
+// Runs stage(); a path too long for its variable, thrown from inside it, is reported through
+// end_with. Returns what stage returns.
+template <typename F>
+auto reporting_paths(F&& stage) -> decltype(stage()) {
+    try {
+        return stage();
+    } catch (const PathTooLong& e) {
+        end_with(e.failure);
+    }
+}
