@@ -176,9 +176,9 @@ void check_terminated() {
         size_t size;
     };
     const Field fields[] = {
-        KT_FIELD(cmdfile),   KT_FIELD(mailreaders_name), KT_FIELD(work_directory), KT_FIELD(MailEditor),
-        KT_FIELD(MailReader), KT_FIELD(config_file),    KT_FIELD(Taglines),       KT_FIELD(qstring),
-        KT_FIELD(shade),     KT_FIELD(cfg_buff),         KT_FIELD(work_temp),      KT_FIELD(work_path),
+        KT_FIELD(mailreaders_name), KT_FIELD(work_directory), KT_FIELD(MailEditor),
+        KT_FIELD(config_file),    KT_FIELD(qstring),
+        KT_FIELD(shade),     KT_FIELD(work_temp),      KT_FIELD(work_path),
         KT_FIELD(reply),     KT_FIELD(mrconfig),         KT_FIELD(original),       KT_FIELD(msg_date),
         KT_FIELD(addressor), KT_FIELD(addressee),        KT_FIELD(finitials),      KT_FIELD(tinitials),
         KT_FIELD(msg_text),  KT_FIELD(tempbuff),         KT_FIELD(buffer),         KT_FIELD(msg_buff),
