@@ -9,24 +9,25 @@
 
 #include "compose/cells.h"
 #include "core/styles.h"
+#include "driver/email_preview.h"
 #include "driver/email_reply.h"
 #include "driver/style_options.h"
 #include "platform/charset.h"
+#include "platform/display.h"
 #include "platform/dosfile.h"
 #include "platform/handoff.h"
 #include "platform/host_env.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/run_end.h"
 #include "platform/signals.h"
-#include "platform/tty_prompt.h"
 #include "readers/email.h"
+#include "screen/chooser.h"
 #include "screen/menus.h"
 #include "screen/openscr.h"
 
 namespace {
 
-constexpr int kMinCols = 80;
-constexpr int kMinRows = 24;
 constexpr size_t kQuoteCap = 1 << 16;  // the quote text framed; a longer one loses its last lines
 
 // The user's editor, never K-Tamro itself; vi is there on every system.
@@ -61,35 +62,26 @@ int edit_draft(const std::string& host_path) {
     return done.status < 0 ? 1 : done.status;
 }
 
-// Below 80 x 24 the screens cannot show: one line and two keys instead. The line is the
-// longest form that fits the terminal's width, so it never wraps.
-Plan ask_on_small_terminal(int cols, int rows) {
-    char line[128];
-    int n = std::snprintf(line, sizeof line, "K-Tamro needs %dx%d, not %dx%d. Enter: frame with defaults, Esc: leave as is",
-                          kMinCols, kMinRows, cols, rows);
-    if (n >= cols) n = std::snprintf(line, sizeof line, "Terminal %dx%d < %dx%d. Enter: frame, Esc: leave as is", cols, rows,
-                                     kMinCols, kMinRows);
-    if (n >= cols) std::snprintf(line, sizeof line, "Enter: frame, Esc: leave");
-    switch (ask_enter_or_esc(line)) {
-    case TtyAnswer::Enter: return Plan::Frame;
-    case TtyAnswer::Esc: return Plan::Leave;
-    case TtyAnswer::Interrupt: end_run(1);
-    case TtyAnswer::Ended: break;
-    }
-    report_stderr("keyboard input ended\n");
-    end_run(1);
-}
-
-// The styles of the reply: the command line's, else the menus' (Leave for Esc at the bar).
-Plan choose_styles(const StyleOptions& options, Styles& styles) {
+// The styles of the reply: the command line's, else the menus', else on a terminal too small
+// for them the compact chooser's; a resize moves between the two (Leave for Esc in either).
+Plan choose_styles(const StyleOptions& options, const EmailReply& reply, Charset cs, Styles& styles) {
     styles = options.styles;
     if (options.given) return Plan::Frame;
-    int cols = 0, rows = 0;
-    if (stdin_is_terminal() && terminal_size(cols, rows) && (cols < kMinCols || rows < kMinRows))
-        return ask_on_small_terminal(cols, rows);
     platform_start();
-    opening_screen();
-    return do_menu_or_leave(Styles{}, styles) ? Plan::Frame : Plan::Leave;
+    display().report_resizes(true);
+    for (;;) {
+        if (!size_fits(display().size(), kScreensNeed)) {
+            const ChooserEnd end = compact_chooser(email_preview(reply, cs), Styles{}, styles);
+            if (end == ChooserEnd::Grown) continue;
+            return end == ChooserEnd::Chosen ? Plan::Frame : Plan::Leave;
+        }
+        try {
+            opening_screen();
+            return do_menu_or_leave(Styles{}, styles) ? Plan::Frame : Plan::Leave;
+        } catch (const TerminalShrank&) {
+            keyboard_reset();
+        }
+    }
 }
 
 // The charset the reply is written in: the draft's own (see text_charset).
@@ -121,12 +113,13 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
     static char quote[kQuoteCap];
     const EmailDraft d = read_email_draft(draft, has_own ? own : nullptr, quote, sizeof quote);
     if (d.kind == DraftKind::NothingToFrame) return false;
+    const EmailReply reply = email_reply(d, quote);
+    const Charset cs = draft_charset(draft, d);
     Styles styles;
-    if (choose_styles(options, styles) == Plan::Leave) return false;
+    if (choose_styles(options, reply, cs, styles) == Plan::Leave) return false;
     check_signals();
     styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
-    const Charset cs = draft_charset(draft, d);
-    if (!write_email_reply_file(path, email_reply(d, quote), styles, cs) || !read_whole(path, written)) {
+    if (!write_email_reply_file(path, reply, styles, cs) || !read_whole(path, written)) {
         report_stderr("Error writing %s: the draft is as it was\n", path.c_str());
         return false;
     }

@@ -55,7 +55,8 @@ const char kHelpArguments[] =
 
 const char kHelpEnd[] =
     "\n"
-    "The screens need a terminal of at least 80 x 24.\n"
+    "The screens need a terminal of at least 80 x 24; --email chooses in a compact\n"
+    "screen on a smaller one.\n"
     "\n"
     "Environment:\n"
     "  KTAMRO_DRIVE_C   host directory that is the root of drive C: (default /)\n"

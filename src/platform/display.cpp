@@ -51,6 +51,7 @@ void ScriptDisplay::present(const TextScreen& screen, const CursorState& cursor)
 
 bool ScriptDisplay::next_key(BiosKey& key) {
     if (next_ >= keys_.size()) return false;
+    if (sizes_[next_].cols > 0) size_ = sizes_[next_];
     key = keys_[next_++];
     return true;
 }

@@ -10,7 +10,7 @@ namespace {
 int pending_scan = -1;  // scan code owed to the next plain read
 }
 
-BiosKey bios_read_key() {
+BiosKey read_key_or_resize() {
     check_signals();
     display().present(text_screen(), console_cursor());
     BiosKey key;
@@ -21,6 +21,14 @@ BiosKey bios_read_key() {
     }
     check_signals();
     return key;
+}
+
+BiosKey bios_read_key() {
+    for (;;) {
+        const BiosKey key = read_key_or_resize();
+        if (!is_resize_key(key)) return key;
+        if (!size_fits(display().size(), kScreensNeed)) throw TerminalShrank{};
+    }
 }
 
 int getch_plain() {

@@ -28,8 +28,6 @@
 namespace {
 
 constexpr int kIdleWaitMs = 250;  // how often a key wait looks at the terminal size anyway
-// No screen of the program puts anything but blanks on its last row, so 24 rows show it all.
-constexpr int kMinRows = kScreenRows - 1;
 
 // The run's terminal: what to put back at the end. Plain data, so the fatal-signal net can use it.
 struct TerminalState {
@@ -165,11 +163,15 @@ public:
     bool next_key(BiosKey& key) override;
     void suspend() override;
     void resume() override;
+    ScreenSize size() override;
+    void set_min_size(ScreenSize need) override;
+    void report_resizes(bool on) override { report_resizes_ = on; }
 
 private:
-    bool fits() const { return COLS >= kScreenCols && LINES >= kMinRows; }
-    // The rows of the text screen the terminal shows: all 25, or 24 on a terminal of 24 rows.
+    bool fits() const { return size_fits(ScreenSize{COLS, LINES}, need_); }
+    // The part of the text screen the terminal shows: all of it, or its top-left part that fits.
     int rows_shown() const { return LINES < kScreenRows ? LINES : kScreenRows; }
+    int cols_shown() const { return COLS < kScreenCols ? COLS : kScreenCols; }
     bool follow_size();
     void show();
     void show_notice();
@@ -189,6 +191,9 @@ private:
     int cursor_visible_ = -1;  // as last set with curs_set, -1 unknown
     bool notice_ = false;      // the too-small notice is up
     bool suspended_ = false;
+    ScreenSize need_ = kScreensNeed;
+    bool report_resizes_ = false;
+    bool resized_ = false;     // a change of size not yet reported by next_key
     KeyDecoder decoder_;
 };
 
@@ -265,7 +270,18 @@ bool TerminalDisplay::follow_size() {
     resize_term(ws.ws_row, ws.ws_col);
     clearok(curscr, TRUE);
     shown_valid_ = false;
+    resized_ = report_resizes_;
     return true;
+}
+
+ScreenSize TerminalDisplay::size() {
+    if (!tty.closed && !suspended_) follow_size();
+    return ScreenSize{COLS, LINES};
+}
+
+void TerminalDisplay::set_min_size(ScreenSize need) {
+    need_ = need;
+    shown_valid_ = false;
 }
 
 // Draws the cells that differ from what the terminal shows, places the cursor, refreshes once.
@@ -279,9 +295,9 @@ void TerminalDisplay::show() {
         notice_ = false;
         shown_valid_ = false;
     }
-    const int rows = rows_shown();
+    const int rows = rows_shown(), cols = cols_shown();
     for (int row = 1; row <= rows; ++row)
-        for (int col = 1; col <= kScreenCols; ++col) {
+        for (int col = 1; col <= cols; ++col) {
             const Cell& cell = want_.at(col, row);
             const Cell& old = shown_.at(col, row);
             if (!shown_valid_ || cell.ch != old.ch || cell.attr != old.attr) put_cell(col, row, cell);
@@ -290,7 +306,7 @@ void TerminalDisplay::show() {
     shown_valid_ = true;
     bool visible = want_cursor_.shape != CursorShape::Hidden;
     if (visible) {
-        int col = want_cursor_.col < 1 ? 1 : want_cursor_.col > kScreenCols ? kScreenCols : want_cursor_.col;
+        int col = want_cursor_.col < 1 ? 1 : want_cursor_.col > cols ? cols : want_cursor_.col;
         int row = want_cursor_.row < 1 ? 1 : want_cursor_.row > rows ? rows : want_cursor_.row;
         move(row - 1, col - 1);
     }
@@ -301,7 +317,7 @@ void TerminalDisplay::show() {
 void TerminalDisplay::show_notice() {
     // One line on any terminal it fits; the sizes are words of their own, never broken.
     const std::vector<std::string> words = {
-        "K-Tamro", "needs", "at", "least", std::to_string(kScreenCols) + " x " + std::to_string(kMinRows) + ";",
+        "K-Tamro", "needs", "at", "least", std::to_string(need_.cols) + " x " + std::to_string(need_.rows) + ";",
         "this", "terminal", "is", std::to_string(COLS) + " x " + std::to_string(LINES) + ".", "Please", "enlarge", "it."};
     erase();
     attrset(A_NORMAL);
@@ -348,11 +364,16 @@ bool TerminalDisplay::next_key(BiosKey& key) {
             return false;
         }
         if (pending_signal() != 0) return false;
+        if (follow_size() && !report_resizes_) show();
+        if (resized_) {
+            resized_ = false;
+            key = BiosKey{kResizeScan, 0};
+            return true;
+        }
         if (decoder_.pop(key)) {
             if (fits()) return true;
             continue;
         }
-        if (follow_size()) show();
         pollfd pfd{STDIN_FILENO, POLLIN, 0};
         int r = ::poll(&pfd, 1, decoder_.waiting() ? kEscapeDelayMs : kIdleWaitMs);
         if (r < 0) {

@@ -133,3 +133,7 @@ Styles do_menu(Styles defaults) {
 }
 
 bool do_menu_or_leave(Styles defaults, Styles& chosen) { return menu_bar(defaults, true, chosen); }
+
+const char* frame_menu_entry(FrameStyle style) { return border_opts[static_cast<int>(style)]; }
+
+const char* shadow_menu_entry(ShadowStyle style) { return shadow_opts[static_cast<int>(style)]; }

@@ -26,19 +26,18 @@ inline std::string wait_for_line(const std::string& path) {
 
 class TmuxSession {
 public:
-    // name: the session's name. Each session has a server of its own: a server that is still
-    // shutting down after the last session's kill-server would refuse a new session. tmux's
-    // output goes to a file in dir, which must outlive the session.
+    // name: the session's name. Each session has a server of its own, whose socket lies in dir:
+    // a server that is still shutting down after the last session's kill-server would refuse a
+    // new session. tmux's output goes to a file in dir, which must outlive the session.
     TmuxSession(const std::string& name, const TempDir& dir)
-        : name_(name), socket_("ktamro-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(next_id()++)),
-          dir_(dir) {}
+        : name_(name), socket_(dir / ("tmux-" + name + "-" + std::to_string(next_id()++) + ".sock")), dir_(dir) {}
     ~TmuxSession() { sh("kill-server"); }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
     // Runs one tmux command on the test's server; its output into out. Returns the status.
     int sh(const std::string& args, std::string* out = nullptr) {
-        std::string cmd = "tmux -L " + socket_ + " " + args + " >'" + (dir_ / "tmux.out") + "' 2>/dev/null";
+        std::string cmd = "tmux -S '" + socket_ + "' " + args + " >'" + (dir_ / "tmux.out") + "' 2>/dev/null";
         int rc = std::system(cmd.c_str());
         if (out) *out = read_file(dir_ / "tmux.out");
         return rc;
@@ -50,15 +49,19 @@ public:
         seen_ += out;
         return out;
     }
-    // Waits until the plain screen shows text; false after ten seconds.
+    // Waits until the plain screen shows text; false after twenty seconds.
     bool wait_for(const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 400; ++i) {
             if (screen().find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
     void keys(const std::string& names) { sh("send-keys -t " + name_ + " " + names); }
+    // Gives the session's window a new size, as a user resizing the terminal.
+    void resize(int cols, int rows) {
+        sh("resize-window -t " + name_ + " -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+    }
     // Everything the screen showed at the looks taken so far.
     const std::string& seen() const { return seen_; }
 

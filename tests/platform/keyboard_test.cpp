@@ -57,3 +57,21 @@ TEST(KeyboardTest, PipedBytesAreKeysAndZeroMarksAnExtendedKey) {
     set_display(nullptr);
     close(fds[0]);
 }
+
+// A resize the screens still fit is passed over; one below 80x24 throws for the e-mail run,
+// while read_key_or_resize gives every resize to its caller.
+TEST(KeyboardTest, AResizeBelowTheScreensThrowsTerminalShrank) {
+    test::Program program("a");
+    ScriptDisplay& d = program.display();
+    d.add_resize(ScreenSize{100, 30});
+    d.add_key(BiosKey{0, 'b'});
+    d.add_resize(ScreenSize{80, 18});
+    d.add_resize(ScreenSize{60, 20});
+    d.add_key(BiosKey{0, 'c'});
+    EXPECT_EQ(bios_read_key().ch, 'a');
+    EXPECT_EQ(bios_read_key().ch, 'b') << "100x30 still fits";
+    EXPECT_THROW(bios_read_key(), TerminalShrank);
+    EXPECT_TRUE(is_resize_key(read_key_or_resize()));
+    EXPECT_EQ(d.size().cols, 60);
+    EXPECT_EQ(read_key_or_resize().ch, 'c');
+}
