@@ -131,16 +131,16 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
 // "On 01-03-24 Dale Brook wrote to Nora Whitfield", as --check tells it.
 void print_plan(std::string_view draft, const EmailDraft& d) {
     if (d.kind == DraftKind::NothingToFrame) {
-        std::printf("Nothing to frame (a new letter, a forward, no quote): it goes to the editor with no screen\n");
+        print_escaped(stdout, "Nothing to frame (a new letter, a forward, no quote): it goes to the editor with no screen\n");
         return;
     }
-    if (d.said.form == AttributionForm::None) std::printf("Attribution: none; the frame has no sentence\n");
-    else if (d.said.form == AttributionForm::Unrecognised) std::printf("Attribution: kept as it is\n");
+    if (d.said.form == AttributionForm::None) print_escaped(stdout, "Attribution: none; the frame has no sentence\n");
+    else if (d.said.form == AttributionForm::Unrecognised) print_escaped(stdout, "Attribution: kept as it is\n");
     else
-        std::printf("Sentence: %s%s%s%s wrote\n", d.said.date[0] ? "On " : "", d.said.date, d.said.date[0] ? " " : "",
+        print_escaped(stdout, "Sentence: %s%s%s%s wrote\n", d.said.date[0] ? "On " : "", d.said.date, d.said.date[0] ? " " : "",
                     d.said.sender);
-    std::printf("Recipient: %s\n", d.recipient[0] ? d.recipient : "(none: the sentence ends after \"wrote\")");
-    std::printf("Quote: %zu bytes framed%s, in %s\n", d.quote_len, d.quote_cut ? " (cut: too long)" : "",
+    print_escaped(stdout, "Recipient: %s\n", d.recipient[0] ? d.recipient : "(none: the sentence ends after \"wrote\")");
+    print_escaped(stdout, "Quote: %zu bytes framed%s, in %s\n", d.quote_len, d.quote_cut ? " (cut: too long)" : "",
                 charset_label(draft, d).c_str());
 }
 
@@ -174,15 +174,15 @@ int check_email(int argc, char** argv) {
     const char* draft_path = email_args(argc, argv, options);
     if (!draft_path) return 2;
     const std::string path = draft_path;
-    std::printf("E-mail draft: %s\nKTAMRO.CFG: not read in this mode\n", path.c_str());
+    print_escaped(stdout, "E-mail draft: %s\nKTAMRO.CFG: not read in this mode\n", path.c_str());
     std::string draft;
     const bool exists = file_stamp(path).exists;
     if (exists && !read_whole(path, draft)) {
-        std::printf("The draft cannot be read; a run passes it to the editor as it is\n");
+        print_escaped(stdout, "The draft cannot be read; a run passes it to the editor as it is\n");
         return 1;
     }
-    if (started_by_handoff()) std::printf("Started by K-Tamro's own editor step: straight to the editor\n");
-    else if (!exists) std::printf("The draft is missing: it goes to the editor with no screen\n");
+    if (started_by_handoff()) print_escaped(stdout, "Started by K-Tamro's own editor step: straight to the editor\n");
+    else if (!exists) print_escaped(stdout, "The draft is missing: it goes to the editor with no screen\n");
     else {
         char own[kAttributionNameCap];
         const bool has_own = user_full_name(own, sizeof own);
@@ -190,9 +190,9 @@ int check_email(int argc, char** argv) {
         print_plan(draft, read_email_draft(draft, has_own ? own : nullptr, quote, sizeof quote));
     }
     const UserEditor editor = pick_editor(kEmailEditors, sizeof kEmailEditors / sizeof kEmailEditors[0]);
-    if (editor.label.empty()) std::printf("Editor: none is set\n");
+    if (editor.label.empty()) print_escaped(stdout, "Editor: none is set\n");
     else
-        std::printf("Editor: %s, run as: %s FILE%s\n", editor.label.c_str(), editor.command.c_str(),
+        print_escaped(stdout, "Editor: %s, run as: %s FILE%s\n", editor.label.c_str(), editor.command.c_str(),
                     editor.program.empty() ? " (its program is NOT found)" : "");
     return 0;
 }

@@ -61,14 +61,14 @@ bool print_hand_off(const HandOffHost& host, int argc, const char* const* argv) 
     std::string file;
     const bool through = host_file(host, argc, argv, file) && passes_through(host, argc, argv);
     if (through)
-        std::printf("File %s: %s; it goes to the editor with no screen\n", file.c_str(),
+        print_escaped(stdout, "File %s: %s; it goes to the editor with no screen\n", file.c_str(),
                     started_by_handoff() ? "started by K-Tamro's own editor step"
                                          : "missing, or it begins with no header this reader knows");
     const UserEditor editor = pick_editor(host.editors, host.editor_count);
     if (editor.label.empty())
-        std::printf("Editor: none is set, so none is started\n");
+        print_escaped(stdout, "Editor: none is set, so none is started\n");
     else
-        std::printf("Editor: %s, run as: %s FILE%s%s\n", editor.label.c_str(), editor.command.c_str(),
+        print_escaped(stdout, "Editor: %s, run as: %s FILE%s%s\n", editor.label.c_str(), editor.command.c_str(),
                     editor.program.empty() ? " (its program is NOT found)" : "",
                     locale_is_utf8() ? "; it gets the file in UTF-8" : "");
     return through;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/run_end.h"
 #include "platform/signals.h"
 
 namespace {
@@ -15,15 +16,10 @@ void put_glyph(int byte) {
     std::fwrite(glyph, 1, cp437_to_utf8(static_cast<uint8_t>(byte), glyph), stdout);
 }
 
-// "ktamro: cannot read NAME", the name's control characters escaped so it cannot steer the
-// terminal; returns the status 1.
+// "ktamro: cannot read NAME", the name escaped so it cannot steer the terminal; returns the
+// status 1.
 int cannot_read(const char* name) {
-    std::fputs("ktamro: cannot read ", stderr);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
-        if (*p < 32 || *p == 127) std::fprintf(stderr, "\\x%02x", *p);
-        else std::fputc(*p, stderr);
-    }
-    std::fputc('\n', stderr);
+    print_escaped(stderr, "ktamro: cannot read %s\n", name);
     return 1;
 }
 

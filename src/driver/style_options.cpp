@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/options.h"
+#include "platform/run_end.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ template <typename Style>
 void report_style(const char* option, const char* value, const char* what,
                   const std::vector<StyleWord<Style>>& styles, const char* (*name)(Style)) {
     if (value[0] == '\0') std::fprintf(stderr, "ktamro: %s needs a %s style", option, what);
-    else std::fprintf(stderr, "ktamro: %s %s: no such %s style", option, value, what);
+    else print_escaped(stderr, "ktamro: %s %s: no such %s style", option, value, what);
     std::fprintf(stderr, "; give %d to %d or a name:", styles.front().number, styles.back().number);
     for (const StyleWord<Style>& s : styles) std::fprintf(stderr, " %s", name(s.style));
     std::fputc('\n', stderr);

@@ -15,6 +15,7 @@
 #include "driver/show.h"
 #include "driver/style_options.h"
 #include "platform/host_env.h"
+#include "platform/run_end.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ bool handle_user_option(int argc, char** argv, int& status) {
     if (argc < 2) return false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--", 2) != 0 || is_own_option(argv[i])) continue;
-        std::fprintf(stderr, "ktamro: unknown option %s\n%s", argv[i], kUsageHint);
+        print_escaped(stderr, "ktamro: unknown option %s\n%s", argv[i], kUsageHint);
         status = 2;
         return true;
     }

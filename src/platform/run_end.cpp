@@ -13,11 +13,21 @@ namespace {
 std::string err_log;
 std::string out_log;
 
+// The whole formatted text, however long.
 __attribute__((format(printf, 1, 0))) std::string vformat(const char* fmt, va_list ap) {
     char buf[1024];
+    va_list again;
+    va_copy(again, ap);
     int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-    if (n < 0) return {};
-    return std::string(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
+    std::string text;
+    if (n >= 0 && static_cast<size_t>(n) < sizeof buf) text.assign(buf, static_cast<size_t>(n));
+    else if (n >= 0) {
+        text.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(&text[0], text.size(), fmt, again);
+        text.resize(static_cast<size_t>(n));
+    }
+    va_end(again);
+    return text;
 }
 
 // Console reports end their lines with "\r\n"; standard error wants plain line feeds.
@@ -75,6 +85,14 @@ void report_stderr(const char* fmt, ...) {
     va_start(ap, fmt);
     keep_for_stderr(vformat(fmt, ap));
     va_end(ap);
+}
+
+void print_escaped(std::FILE* stream, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    const std::string safe = escape_controls(vformat(fmt, ap));
+    va_end(ap);
+    std::fwrite(safe.data(), 1, safe.size(), stream);
 }
 
 std::string take_stderr_reports() { return std::exchange(err_log, {}); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Ending the run: one exception type caught in main, and the error reports kept for stderr.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -28,3 +29,7 @@ std::string take_stdout_reports();
 // raw or in UTF-8 (\xc2\x9b), so that a file name in a report cannot move the cursor or send
 // an escape sequence to the terminal. Other bytes, UTF-8 and code page 437 text, stay as they are.
 std::string escape_controls(std::string_view text);
+
+// printf to stream right away, the whole text passed through escape_controls: for the lines
+// that name a file, a mail's sender or an environment variable's value.
+void print_escaped(std::FILE* stream, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
