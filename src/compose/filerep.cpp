@@ -7,11 +7,10 @@
 #include <cstring>
 #include <utility>
 
-#include "compose/frame_pieces.h"
+#include "compose/frame_layout.h"
 #include "core/fail.h"
 #include "core/strings.h"
 #include "core/styles.h"
-#include "core/version.h"
 #include "platform/dosfile.h"
 
 namespace {
@@ -332,9 +331,6 @@ int format_body(char* msg, int width, int rows, const QuoteRule& quote, Sink<Bod
 
 namespace {
 
-using namespace frame_pieces;
-constexpr const char* kTitle = kFrameTitle;
-
 // The characters a line keeps at most, without its line end: room for any frame line and
 // for the longest header sentence the writer puts out.
 constexpr int kLineMax = 254;
@@ -372,12 +368,6 @@ void put(Out& out, const char* s, int n) {
     out.len += n;
 }
 
-void put_n(Out& out, char ch, int n) {
-    if (n > room(out)) n = room(out);
-    std::memset(out.buf + out.len, ch, static_cast<size_t>(n));
-    out.len += n;
-}
-
 void put_ch(Out& out, char ch) {
     if (room(out) > 0) out.buf[out.len++] = ch;
 }
@@ -403,44 +393,12 @@ void end_line(Out& out) {
     if (kOutCap - out.len < kLineMax + 2) flush(out);
 }
 
-// A frame side beside the body lines: copied as a whole, n bytes of it kept.
-struct Side {
-    char s[4];
-    int n;
-};
-
-Side side_of(const char* piece) {
-    Side side{};
-    side.n = text_len(piece);
-    std::memcpy(side.s, piece, static_cast<size_t>(side.n));
-    return side;
-}
-
-Side side_of(char ch) { return Side{{ch}, 1}; }
-
-// Where the reply goes and the style it is written in.
+// Where the reply goes and the frame it is written in.
 struct Reply {
     Out& out;
-    FrameStyle style;
-    FrameSet set;  // the style's line set
+    FrameLayout layout;
     ReplyForm form;
-    char s1 = ' ', s2 = ' ';  // the shadow beside the frame and below it
-    Side left{}, right{};     // the sides of a body line
-    Side thumb{};             // the right side where the row countdown is kThumbCountdown
 };
-
-// The sides of the body lines in the frame's style.
-void set_sides(Reply& r) {
-    if (r.style == FrameStyle::ComputerPaper) {
-        r.left = r.right = side_of(kPaperSide);
-    } else {
-        r.left = side_of(r.set.vertical);
-        r.right = side_of(r.style == FrameStyle::Windows ? kLight : r.set.vertical);
-    }
-    r.thumb = r.style == FrameStyle::Windows ? side_of(kDark) : r.right;
-}
-
-bool no_shadow(const Reply& r) { return r.s1 == ' ' && r.s2 == ' '; }
 
 // The header line: the reader's own line, or the sentence naming the date and both people.
 void write_header(Reply& r, const ReplyHeader& h) {
@@ -460,29 +418,16 @@ void write_header(Reply& r, const ReplyHeader& h) {
     end_line(out);
 }
 
-void write_top(Reply& r) {
-    Out& out = r.out;
-    if (r.style == FrameStyle::ComputerPaper) {
-        put_piece(out, kPaperTop);
-        put_n(out, r.set.horizontal, kPaperWidth - text_len(kPaperTop) - text_len(kPaperTopEnd));
-        put_piece(out, kPaperTopEnd);
-    } else if (r.style == FrameStyle::Windows) {
-        put_piece(out, kWinTop);
-        // The control boxes are wider than the corners: the fill is 10 less than the body width.
-        put_n(out, r.set.horizontal, kWindowsWidth - text_len(kWinTop) - text_len(kWinTopEnd));
-        put_piece(out, kWinTopEnd);
-    } else {
-        put_ch(out, r.set.top_left);
-        put_n(out, r.set.horizontal, kLinesInner);
-        put_ch(out, r.set.top_right);
-    }
+// A row of the frame, its glyphs as CP437 bytes.
+void write_row(Out& out, const GlyphRow& row) {
+    put(out, row.g, row.n);
     end_line(out);
 }
 
-// Copies a side whole; the line has room for it, so only n bytes count.
-char* put_side(char* at, const Side& side) {
-    std::memcpy(at, side.s, sizeof side.s);
-    return at + side.n;
+// Copies a border whole; the line has room for it, so only n bytes count.
+char* put_border(char* at, const Border& border) {
+    std::memcpy(at, border.g, sizeof border.g);
+    return at + border.n;
 }
 
 // Puts one framed body line, as the formatter yields it; most of the reply is made of them,
@@ -490,80 +435,13 @@ char* put_side(char* at, const Side& side) {
 // buffer is copied: a copy of known size costs less than one of the line's length. A line
 // one longer than the body width (empty quote string) pushes the right edge out.
 void write_body_line(Reply& r, const char* line_buf, int len, int rows) {
-    static_assert(4 + kLineCap + 4 + 1 <= kLineMax, "a framed body line always fits");
+    static_assert(4 + kLineCap + 4 <= kLineMax, "a framed body line always fits");
     assert(len < kLineCap);
     Out& out = r.out;
-    char* at = put_side(out.buf + out.len, r.left);
+    char* at = put_border(out.buf + out.len, r.layout.left);
     std::memcpy(at, line_buf, kLineCap);
-    at = put_side(at + len, rows == kThumbCountdown ? r.thumb : r.right);
-    *at++ = r.s1;  // a blank one too, unlike the closing line and bottom of a line frame
+    at = put_border(at + len, rows == kThumbCountdown ? r.layout.thumb : r.layout.right);
     out.len = static_cast<int>(at - out.buf);
-    end_line(out);
-}
-
-// The blank line a line frame closes with before its bottom edge.
-void write_closing_line(Reply& r) {
-    Out& out = r.out;
-    put_ch(out, r.set.vertical);
-    put_n(out, ' ', kLinesInner);
-    put_ch(out, r.set.vertical);
-    if (!no_shadow(r)) put_ch(out, r.s1);
-    end_line(out);
-}
-
-void put_paper_bottom(Out& out, const Reply& r) {
-    put_piece(out, kPaperBottom);
-    put_n(out, r.set.horizontal, kPaperWidth - text_len(kPaperBottom) - kTitleLen - text_len(kPaperBottomEnd));
-    put_piece(out, kTitle);
-    put_piece(out, kPaperBottomEnd);
-    put_ch(out, r.s1);
-}
-
-// The bottom edge of a window is its horizontal scroll bar, with the scroll box near its end.
-void put_windows_bottom(Out& out, const Reply& r) {
-    const int track = kWindowsWidth - text_len(kWinBottom) - kTitleLen - text_len(kWinBottomEnd);
-    put_piece(out, kWinBottom);
-    put_n(out, kLight, track - 1 - kScrollBoxFromEnd);
-    put_ch(out, kBlock);
-    put_n(out, kLight, kScrollBoxFromEnd);
-    put_piece(out, kTitle);
-    put_piece(out, kWinBottomEnd);
-    put_ch(out, r.s1);
-}
-
-// The title stands one horizontal line before the bottom right corner.
-void put_lines_bottom(Out& out, const Reply& r) {
-    put_ch(out, r.set.bottom_left);
-    put_n(out, r.set.horizontal, kLinesInner - kTitleLen - 1);
-    put_piece(out, kTitle);
-    put_ch(out, r.set.horizontal);
-    put_ch(out, r.set.bottom_right);
-    if (!no_shadow(r)) put_ch(out, r.s1);
-}
-
-void write_bottom(Reply& r) {
-    if (r.style == FrameStyle::ComputerPaper) put_paper_bottom(r.out, r);
-    else if (r.style == FrameStyle::Windows) put_windows_bottom(r.out, r);
-    else put_lines_bottom(r.out, r);
-    end_line(r.out);
-}
-
-void write_shadow_row(Reply& r) {
-    Out& out = r.out;
-    if (r.style == FrameStyle::ComputerPaper) {
-        // Kept as it was: from under the first column, one longer than the frame.
-        put_n(out, r.s2, kPaperWidth + 1);
-    } else if (r.style == FrameStyle::Windows) {
-        // Up to under the shadow beside the frame; with no shadow the row stays empty.
-        if (r.s1 != ' ') {
-            put_n(out, ' ', kShadowIndent);
-            put_n(out, r.s2, kWindowsWidth + 1 - kShadowIndent);
-        }
-    } else {
-        // Kept as it was: as long as the frame, one short of the shadow beside it.
-        put_n(out, ' ', kShadowIndent);
-        put_n(out, r.s2, kLinesWidth - kShadowIndent);
-    }
     end_line(out);
 }
 
@@ -600,22 +478,19 @@ int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, cons
         std::memcpy(out.eol, "\r\n", 2);
         out.eol_len = 2;
     }
-    Reply r{out, frame, frame_set(line_set_of(frame)), form};
-    set_sides(r);
     out.trim = !form.trailing_blanks;
     // A missing shadow character is a blank, so no zero byte ends up inside a line.
-    if (shade[0] != '\0') {
-        r.s1 = shade[0];
-        if (shade[1] != '\0') r.s2 = shade[1];
-    }
+    const char beside = shade[0] != '\0' ? shade[0] : ' ';
+    const char below = shade[0] != '\0' && shade[1] != '\0' ? shade[1] : ' ';
+    Reply r{out, frame_layout(frame, beside, below), form};
 
     write_header(r, header);
-    write_top(r);
+    write_row(out, r.layout.top);
     BodyToFrame body(r);
-    const int read = format_body(msg, inner_width(frame), rows, quote, body);
-    if (is_line_frame(frame)) write_closing_line(r);
-    write_bottom(r);
-    write_shadow_row(r);
+    const int read = format_body(msg, r.layout.inner_width, rows, quote, body);
+    if (r.layout.has_closing) write_row(out, r.layout.closing);
+    write_row(out, r.layout.bottom);
+    write_row(out, r.layout.shadow);
     flush(out);
     return read;
 }

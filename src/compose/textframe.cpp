@@ -5,14 +5,10 @@
 
 #include <cstdint>
 
-#include "compose/frame_pieces.h"
+#include "compose/frame_layout.h"
 #include "compose/reflow.h"
-#include "core/strings.h"
-#include "core/version.h"
 
 namespace {
-
-using namespace frame_pieces;
 
 // One output line in cells: the widest holds a full body line and its frame and shadow.
 struct OutLine {
@@ -22,9 +18,7 @@ struct OutLine {
 
 // The frame being written.
 struct Frame {
-    FrameStyle style;
-    FrameSet set;
-    uint8_t s1, s2;  // the shadow beside the frame and below it, CP437 bytes
+    FrameLayout layout;
     Charset cs;
     ByteSink& out;
 };
@@ -33,12 +27,9 @@ void put_cell(OutLine& line, TextCell c) {
     if (line.n < static_cast<int>(sizeof line.cells / sizeof line.cells[0])) line.cells[line.n++] = c;
 }
 
-void put_glyph(OutLine& line, const Frame& f, char byte, int times = 1) {
-    for (; times > 0; --times) put_cell(line, glyph_cell(static_cast<uint8_t>(byte), f.cs));
-}
-
-void put_glyphs(OutLine& line, const Frame& f, const char* bytes) {
-    for (; *bytes != '\0'; ++bytes) put_glyph(line, f, *bytes);
+// The frame's glyphs in the charset's repertoire: the one place they are encoded.
+void put_glyphs(OutLine& line, const char* glyphs, int n, Charset cs) {
+    for (int i = 0; i < n; ++i) put_cell(line, glyph_cell(static_cast<uint8_t>(glyphs[i]), cs));
 }
 
 // Writes the line without its trailing blanks, and a LF; a line of nothing but blanks only
@@ -58,22 +49,11 @@ void emit(OutLine& line, Charset cs, ByteSink& out, bool keep_empty = true) {
     out.put({bytes, len});
 }
 
-void write_top(const Frame& f) {
+// A row of the frame alone; a shadow row of blanks is left out.
+void write_row(const Frame& f, const GlyphRow& row, bool keep_empty = true) {
     OutLine line;
-    if (f.style == FrameStyle::ComputerPaper) {
-        put_glyphs(line, f, kPaperTop);
-        put_glyph(line, f, f.set.horizontal, kPaperWidth - text_len(kPaperTop) - text_len(kPaperTopEnd));
-        put_glyphs(line, f, kPaperTopEnd);
-    } else if (f.style == FrameStyle::Windows) {
-        put_glyphs(line, f, kWinTop);
-        put_glyph(line, f, f.set.horizontal, kWindowsWidth - text_len(kWinTop) - text_len(kWinTopEnd));
-        put_glyphs(line, f, kWinTopEnd);
-    } else {
-        put_glyph(line, f, f.set.top_left);
-        put_glyph(line, f, f.set.horizontal, kLinesInner);
-        put_glyph(line, f, f.set.top_right);
-    }
-    emit(line, f.cs, f.out);
+    put_glyphs(line, row.g, row.n, f.cs);
+    emit(line, f.cs, f.out, keep_empty);
 }
 
 // Puts the body lines into the frame as the re-flow yields them. The Windows thumb stands on
@@ -94,15 +74,13 @@ public:
 
 private:
     void write(const TextLine& text, int countdown) {
+        const FrameLayout& l = f_.layout;
         OutLine line;
-        if (f_.style == FrameStyle::ComputerPaper) put_glyphs(line, f_, kPaperSide);
-        else put_glyph(line, f_, f_.set.vertical);
+        put_glyphs(line, l.left.g, l.left.n, f_.cs);
         for (int i = 0; i < text.n; ++i) put_cell(line, text.cells[i]);
-        for (int col = text.cols; col < inner_width(f_.style); ++col) put_cell(line, kBlankTextCell);
-        if (f_.style == FrameStyle::ComputerPaper) put_glyphs(line, f_, kPaperSide);
-        else if (f_.style == FrameStyle::Windows) put_glyph(line, f_, countdown == kThumbCountdown ? kDark : kLight);
-        else put_glyph(line, f_, f_.set.vertical);
-        put_glyph(line, f_, f_.s1);
+        for (int col = text.cols; col < l.inner_width; ++col) put_cell(line, kBlankTextCell);
+        const Border& right = countdown == kThumbCountdown ? l.thumb : l.right;
+        put_glyphs(line, right.g, right.n, f_.cs);
         emit(line, f_.cs, f_.out);
     }
 
@@ -111,58 +89,6 @@ private:
     bool pending_ = false;
     TextLine held_;
 };
-
-void write_closing_line(const Frame& f) {
-    OutLine line;
-    put_glyph(line, f, f.set.vertical);
-    put_glyph(line, f, ' ', kLinesInner);
-    put_glyph(line, f, f.set.vertical);
-    put_glyph(line, f, f.s1);
-    emit(line, f.cs, f.out);
-}
-
-void write_bottom(const Frame& f) {
-    OutLine line;
-    if (f.style == FrameStyle::ComputerPaper) {
-        put_glyphs(line, f, kPaperBottom);
-        put_glyph(line, f, f.set.horizontal,
-                  kPaperWidth - text_len(kPaperBottom) - kTitleLen - text_len(kPaperBottomEnd));
-        put_glyphs(line, f, kFrameTitle);
-        put_glyphs(line, f, kPaperBottomEnd);
-    } else if (f.style == FrameStyle::Windows) {
-        const int track = kWindowsWidth - text_len(kWinBottom) - kTitleLen - text_len(kWinBottomEnd);
-        put_glyphs(line, f, kWinBottom);
-        put_glyph(line, f, kLight, track - 1 - kScrollBoxFromEnd);
-        put_glyph(line, f, kBlock);
-        put_glyph(line, f, kLight, kScrollBoxFromEnd);
-        put_glyphs(line, f, kFrameTitle);
-        put_glyphs(line, f, kWinBottomEnd);
-    } else {
-        put_glyph(line, f, f.set.bottom_left);
-        put_glyph(line, f, f.set.horizontal, kLinesInner - kTitleLen - 1);
-        put_glyphs(line, f, kFrameTitle);
-        put_glyph(line, f, f.set.horizontal);
-        put_glyph(line, f, f.set.bottom_right);
-    }
-    put_glyph(line, f, f.s1);
-    emit(line, f.cs, f.out);
-}
-
-void write_shadow_row(const Frame& f) {
-    OutLine line;
-    if (f.style == FrameStyle::ComputerPaper) {
-        put_glyph(line, f, f.s2, kPaperWidth + 1);
-    } else if (f.style == FrameStyle::Windows) {
-        if (f.s1 != ' ') {
-            put_glyph(line, f, ' ', kShadowIndent);
-            put_glyph(line, f, f.s2, kWindowsWidth + 1 - kShadowIndent);
-        }
-    } else {
-        put_glyph(line, f, ' ', kShadowIndent);
-        put_glyph(line, f, f.s2, kLinesWidth - kShadowIndent);
-    }
-    emit(line, f.cs, f.out, false);
-}
 
 // The line count of the text as the readers count it: its line feeds plus one, 0 for none.
 int count_rows(std::string_view text) {
@@ -212,15 +138,14 @@ void write_sentence(const Sentence& s, Charset cs, ByteSink& out) {
 
 void write_framed(std::string_view text, Styles styles, Charset cs, ByteSink& out) {
     const char* shade = shadow_pair(styles.shadow);
-    const Frame f{styles.frame, frame_set(line_set_of(styles.frame)), static_cast<uint8_t>(shade[0]),
-                  static_cast<uint8_t>(shade[1]), cs, out};
-    write_top(f);
+    const Frame f{frame_layout(styles.frame, shade[0], shade[1]), cs, out};
+    write_row(f, f.layout.top);
     FrameBody body(f, count_rows(text));
-    reflow_text(text, inner_width(styles.frame), cs, body);
+    reflow_text(text, f.layout.inner_width, cs, body);
     body.finish();
-    if (is_line_frame(styles.frame)) write_closing_line(f);
-    write_bottom(f);
-    write_shadow_row(f);
+    if (f.layout.has_closing) write_row(f, f.layout.closing);
+    write_row(f, f.layout.bottom);
+    write_row(f, f.layout.shadow, false);
 }
 
 void write_email_reply(const EmailReply& reply, Styles styles, Charset cs, ByteSink& out) {

@@ -106,10 +106,7 @@ int ktamro_run(int argc, const char* const* argv) {
     opening_screen();
     Styles chosen = do_menu({kt.border, kt.shadetype});
     kt.border = chosen.frame;
-    kt.shadetype = chosen.shadow;
-    // The Windows frame takes at least the block shadow: a lighter one is raised to it.
-    if (kt.border == FrameStyle::Windows && static_cast<int>(kt.shadetype) < static_cast<int>(ShadowStyle::Block))
-        kt.shadetype = ShadowStyle::Block;
+    kt.shadetype = shadow_for_frame(chosen.frame, chosen.shadow);
     progress_line();
     choose_shade();
 

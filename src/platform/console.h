@@ -3,14 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/dos_colours.h"
 #include "platform/text_screen.h"
-
-// The 16 DOS colours, named as conio named them.
-enum DosColor {
-    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-    DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
-};
-constexpr int BLINK = 128;
 
 enum class CursorShape { Hidden, Normal };
 

@@ -3,6 +3,9 @@
 // with a title bar, a drop shadow and one entry a row, and the highlight that moves over it.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 // Where a menu box stands and what it shows.
 struct MenuBox {
     int left;                    // screen column of the frame's top-left corner
@@ -32,3 +35,12 @@ void write_entry(const MenuBox& box, int pos, bool highlighted);
 // either end: writes the old entry plain, then the new one highlighted. Returns the entry now
 // highlighted; other keys leave it at pos and draw nothing.
 int move_highlight(const MenuBox& box, int pos, int key);
+
+// A menu's entries made from a table of records, one a record in the table's order: the text
+// each holds in `label`.
+template <class Record, int N>
+constexpr std::array<const char*, N> entries_of(const Record (&records)[N], const char* const Record::*label) {
+    std::array<const char*, N> entries{};
+    for (int i = 0; i < N; ++i) entries[static_cast<size_t>(i)] = records[i].*label;
+    return entries;
+}

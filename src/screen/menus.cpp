@@ -13,29 +13,12 @@
 
 namespace {
 
-constexpr const char* border_opts[] = {
-    "     Dbl Vert/Sgl Horiz     ",
-    "     Sgl Vert/Dbl Horiz     ",
-    "     Dbl Vert/Dbl Horiz     ",
-    "     Sgl Vert/Sgl Horiz     ",
-    "       Computer Paper       ",
-    "          Windows           ",
-};
-
-constexpr const char* shadow_opts[] = {
-    "    Shadow style #1 - \xB0\xB0    ",
-    "    Shadow style #2 - \xB1\xB1    ",
-    "    Shadow style #3 - \xB2\xB2    ",
-    "    Shadow style #4 - \xDB\xDF    ",
-    "        No Shadows          ",
-};
-
-static_assert(sizeof border_opts / sizeof border_opts[0] == kFrameStyles, "one entry a frame style");
-static_assert(sizeof shadow_opts / sizeof shadow_opts[0] == kShadowStyles, "one entry a shadow style");
+constexpr auto border_opts = entries_of(kFrameRecords, &FrameRecord::menu_label);
+constexpr auto shadow_opts = entries_of(kShadowRecords, &ShadowRecord::menu_label);
 
 // The two pick lists stand in the same place, over the logo panel.
-constexpr MenuBox border_box = {25, 9, 30, 11, "Quoting Menu", "\xB0", border_opts, kFrameStyles, CYAN};
-constexpr MenuBox shadow_box = {25, 9, 30, 11, "Shadow Menu", "\xB0", shadow_opts, kShadowStyles, CYAN};
+constexpr MenuBox border_box = {25, 9, 30, 11, "Quoting Menu", "\xB0", border_opts.data(), kFrameStyles, CYAN};
+constexpr MenuBox shadow_box = {25, 9, 30, 11, "Shadow Menu", "\xB0", shadow_opts.data(), kShadowStyles, CYAN};
 
 constexpr const char* bar_text = "[Q]uote Menu     Use [D]efaults     [S]amples     [E]xit  ";
 
@@ -134,6 +117,6 @@ Styles do_menu(Styles defaults) {
 
 bool do_menu_or_leave(Styles defaults, Styles& chosen) { return menu_bar(defaults, true, chosen); }
 
-const char* frame_menu_entry(FrameStyle style) { return border_opts[static_cast<int>(style)]; }
+const char* frame_menu_entry(FrameStyle style) { return frame_record(style).menu_label; }
 
-const char* shadow_menu_entry(ShadowStyle style) { return shadow_opts[static_cast<int>(style)]; }
+const char* shadow_menu_entry(ShadowStyle style) { return shadow_record(style).menu_label; }

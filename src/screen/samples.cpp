@@ -4,6 +4,7 @@
 #include "screen/samples.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "core/version.h"
@@ -18,18 +19,9 @@ namespace {
 uint8_t original_screen[kScreenBytes];
 uint8_t sample_screen[kScreenBytes];
 
-constexpr const char* stitles[] = {
-    "   Double Vertical/Single Horizontal  ",
-    "   Single Vertical/Double Horizontal  ",
-    "   Double Vertical/Double Horizontal  ",
-    "   Single Vertical/Single Horizontal  ",
-    "            Computer Paper            ",
-    "                Windows               ",
-};
+constexpr auto stitles = entries_of(kFrameRecords, &FrameRecord::sample_label);
 
-static_assert(sizeof stitles / sizeof stitles[0] == kFrameStyles, "one entry a frame style");
-
-constexpr MenuBox sample_box = {20, 9, 40, 12, "Quoting Samples Menu", "\xB2", stitles, kFrameStyles, GREEN};
+constexpr MenuBox sample_box = {20, 9, 40, 12, "Quoting Samples Menu", "\xB2", stitles.data(), kFrameStyles, GREEN};
 
 constexpr const char* textstr = "On 04-23-96 Dale Brook wrote to Nora Whitfield";
 constexpr const char* exitstr = "Press any key to continue...";
@@ -37,35 +29,6 @@ constexpr const char* exitkey = "[ Esc Exits ]";
 constexpr const char* line3 = "when you select this style.  The shadow is optional.  Just";
 constexpr const char* line4 = "picture the style you want.  These samples here are being given";
 constexpr const char* line5 = "here with Shadow style #4.";
-
-enum class Decoration { None, ComputerPaper, Windows };
-
-// What differs between the six previews.
-struct Preview {
-    FrameStyle style;
-    const char* title;
-    const char* line1;
-    const char* line2;
-    int shadow_color;
-    int text_col;
-    int label_col;
-    Decoration decoration;
-};
-
-constexpr Preview previews[] = {
-    {FrameStyle::DoubleVertical, "[ Double Vertical/Single Horizontal ]", "This is Sample #1",
-     "This is what Double Vertical/Single Horizontal will look like", LIGHTGREEN, 6, 56, Decoration::None},
-    {FrameStyle::DoubleHorizontal, "[ Single Vertical/Double Horizontal ]", "This is Sample #2",
-     "This is what Single Vertical/Double Horizontal will look like", LIGHTBLUE, 6, 56, Decoration::None},
-    {FrameStyle::Double, "[ Double Vertical/Double Horizontal ]", "This is Sample #3",
-     "This is what Double Vertical/Double Horizontal will look like", LIGHTCYAN, 6, 56, Decoration::None},
-    {FrameStyle::Single, "[ Single Vertical/Single Horizontal ]", "This is Sample #4",
-     "This is what Single Vertical/Single Horizontal will look like", LIGHTMAGENTA, 6, 56, Decoration::None},
-    {FrameStyle::ComputerPaper, "[ Computer Paper ]", "This is Sample #5",
-     "This is what Computer Paper will look like", LIGHTGREEN, 7, 54, Decoration::ComputerPaper},
-    {FrameStyle::Windows, "[ Windows ]", "This is Sample #6",
-     "This is what Windows will look like", CYAN, 6, 56, Decoration::Windows},
-};
 
 // Sprocket holes: a strip of holes and a rule inside each side of the sample frame.
 void decorate_computer_paper() {
@@ -102,8 +65,17 @@ void decorate_windows() {
     repeat("\xB0", 22);
 }
 
-// Draws one preview, waits for one key and puts the preview menu back.
-int show_preview(const Preview& p) {
+// Draws one preview, waits for one key and puts the preview menu back. The text inside the
+// Computer Paper frame stands one column further in, clear of the sprocket strip.
+int show_preview(const FrameRecord& r) {
+    char title[60], line1[40], line2[80];
+    std::snprintf(title, sizeof title, "[ %s ]", r.title);
+    std::snprintf(line1, sizeof line1, "This is Sample #%d", r.number);
+    std::snprintf(line2, sizeof line2, "This is what %s will look like", r.title);
+    const bool paper = r.decoration == Decoration::ComputerPaper;
+    const int text_col = paper ? 7 : 6;
+    const int label_col = paper ? 54 : 56;
+
     screen_copy_out(sample_screen);
     window(1, 1, 80, 25);
     textcolor(WHITE);
@@ -113,24 +85,24 @@ int show_preview(const Preview& p) {
     textcolor(LIGHTCYAN);
     box_shell(1, 2, 80, 17, LineSet::Single);
     textcolor(YELLOW);
-    put_centred(40, 2, p.title);
+    put_centred(40, 2, title);
     textcolor(WHITE);
     put_at(5, 4, textstr);
 
     textcolor(LIGHTRED);
-    box_shell(4, 5, 74, 14, line_set_of(p.style));
-    if (p.decoration == Decoration::ComputerPaper) decorate_computer_paper();
-    if (p.decoration == Decoration::Windows) decorate_windows();
-    textcolor(p.shadow_color);
+    box_shell(4, 5, 74, 14, r.lines);
+    if (r.decoration == Decoration::ComputerPaper) decorate_computer_paper();
+    if (r.decoration == Decoration::Windows) decorate_windows();
+    textcolor(r.preview_shadow);
     shadow(4, 5, 74, 14, "\xDF", "\xDB");
 
     textcolor(WHITE);
-    put_at(p.text_col, 7, p.line1);
-    put_at(p.text_col, 8, p.line2);
-    put_at(p.text_col, 9, line3);
-    put_at(p.text_col, 10, line4);
-    put_at(p.text_col, 11, line5);
-    put_at(p.label_col, 14, kFrameTitle);
+    put_at(text_col, 7, line1);
+    put_at(text_col, 8, line2);
+    put_at(text_col, 9, line3);
+    put_at(text_col, 10, line4);
+    put_at(text_col, 11, line5);
+    put_at(label_col, 14, kFrameTitle);
 
     textcolor(YELLOW + BLINK);
     put_centred(40, 16, exitstr);
@@ -149,12 +121,12 @@ constexpr PreviewFn preview_fns[] = {sample1, sample2, sample3, sample4, sample5
 
 }  // namespace
 
-int sample1() { return show_preview(previews[0]); }
-int sample2() { return show_preview(previews[1]); }
-int sample3() { return show_preview(previews[2]); }
-int sample4() { return show_preview(previews[3]); }
-int sample5() { return show_preview(previews[4]); }
-int sample6() { return show_preview(previews[5]); }
+int sample1() { return show_preview(kFrameRecords[0]); }
+int sample2() { return show_preview(kFrameRecords[1]); }
+int sample3() { return show_preview(kFrameRecords[2]); }
+int sample4() { return show_preview(kFrameRecords[3]); }
+int sample5() { return show_preview(kFrameRecords[4]); }
+int sample6() { return show_preview(kFrameRecords[5]); }
 
 void sample_menu() {
     screen_copy_out(original_screen);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(StylesTest, WordsNameStylesByNumberOrName) {
@@ -13,10 +15,13 @@ TEST(StylesTest, WordsNameStylesByNumberOrName) {
         int shadow;  // -1: no shadow style
     };
     const Case cases[] = {
-        {"0", 0, 0},
-        {"1", 1, 1},
-        {"4", 4, 4},
-        {"5", 5, -1},
+        {"0", -1, 4},
+        {"1", 0, 0},
+        {"2", 1, 1},
+        {"4", 3, 3},
+        {"5", 4, -1},
+        {"6", 5, -1},
+        {"7", -1, -1},
         {"9", -1, -1},
         {"double-vertical", 0, -1},
         {"double-horizontal", 1, -1},
@@ -58,6 +63,28 @@ TEST(StylesTest, EveryNameReadsBackAsItsStyle) {
         ShadowStyle back = ShadowStyle::None;
         ASSERT_TRUE(shadow_style_from_word(shadow_style_name(static_cast<ShadowStyle>(n)), back));
         EXPECT_EQ(static_cast<int>(back), n);
+    }
+}
+
+// The number a word gives is the one the user sees: the previews number the frames from 1 in
+// the Quoting menu's order, the Shadow menu shows "#n" and none is 0.
+TEST(StylesTest, NumbersAreTheOnesTheMenusShow) {
+    for (const FrameRecord& r : kFrameRecords) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.number, static_cast<int>(r.style) + 1);
+        FrameStyle back = FrameStyle::Double;
+        const char word[] = {static_cast<char>('0' + r.number), '\0'};
+        ASSERT_TRUE(frame_style_from_word(word, back));
+        EXPECT_EQ(back, r.style);
+    }
+    for (const ShadowRecord& r : kShadowRecords) {
+        SCOPED_TRACE(r.name);
+        if (r.style == ShadowStyle::None) EXPECT_EQ(r.number, 0);
+        else EXPECT_NE(std::string(r.menu_label).find("#" + std::to_string(r.number) + " "), std::string::npos);
+        ShadowStyle back = ShadowStyle::Light;
+        const char word[] = {static_cast<char>('0' + r.number), '\0'};
+        ASSERT_TRUE(shadow_style_from_word(word, back));
+        EXPECT_EQ(back, r.style);
     }
 }
 

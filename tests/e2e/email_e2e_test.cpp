@@ -116,10 +116,10 @@ TEST(EmailE2E, DraftsFramedOrPassedToTheEditor) {
     const Case cases[] = {
         {"a reply framed with the defaults (D), the typed line after it", kReply, "VISUAL=../../type.sh", "", "D", 0,
          box, true, false},
-        {"--frame and --shadow: no screen, no key", kReply, "VISUAL=../../type.sh", "--frame 1 --shadow 0", "", 0,
+        {"--frame and --shadow: no screen, no key", kReply, "VISUAL=../../type.sh", "--frame 2 --shadow 1", "", 0,
          kSentence + "\xE2\x95\x92", true, false},
-        {"--frame and --shadow before the draft, as in editor=\"ktamro --email --frame 1 --shadow 0\"", kReply,
-         "VISUAL=../../type.sh", "--frame=1 --shadow 0 DRAFT", "", 0, kSentence + "\xE2\x95\x92", true, false},
+        {"--frame and --shadow before the draft, as in editor=\"ktamro --email --frame 2 --shadow 1\"", kReply,
+         "VISUAL=../../type.sh", "--frame=2 --shadow 1 DRAFT", "", 0, kSentence + "\xE2\x95\x92", true, false},
         {"a reply the editor leaves untouched gets the host's time back", kReply, "VISUAL=../../keep.sh", "", "D", 0,
          box, false, true},
         {"Esc at the menu bar: the draft as it was, then the editor", kReply, "VISUAL=../../type.sh", "", "\x1b", 0,
@@ -230,14 +230,14 @@ TEST(EmailE2E, TheReplyIsInTheDraftsCharset) {
     const Case cases[] = {
         {"Latin-1 draft, Latin-1 locale, the menus", latin1, latin1_env, "", "D", false,
          "J\xFCrgen M\xFCller wrote to Nora Whitfield Hallo Nora, sch\xF6ne", "(ISO-8859-1), its bytes kept"},
-        {"Latin-1 draft, Latin-1 locale, --frame", latin1, latin1_env, "--frame 2 --shadow 1", "", false,
+        {"Latin-1 draft, Latin-1 locale, --frame", latin1, latin1_env, "--frame 3 --shadow 2", "", false,
          "M\xFCller Gr\xFC\xDF" "e K\xF6ln.", "a plain-ASCII frame"},
-        {"Latin-1 draft, the C locale", latin1, "LANG=C", "--frame 0", "", false, "sch\xF6ne K\xF6ln.", "8-bit"},
+        {"Latin-1 draft, the C locale", latin1, "LANG=C", "--frame 1", "", false, "sch\xF6ne K\xF6ln.", "8-bit"},
         {"Latin-1 draft declared in Content-Type, a UTF-8 locale", declared, "", "", "D", false, "sch\xF6ne K\xF6ln.",
          "(iso-8859-1)"},
         {"UTF-8 draft, Latin-1 locale, the menus", utf8, latin1_env, "", "D", true, "Jürgen Müller schöne Köln ✓",
          "in UTF-8"},
-        {"UTF-8 draft, the C locale, --frame", utf8, "LANG=C", "--frame 5", "", true, "Grüße aus Köln ✓", "in UTF-8"},
+        {"UTF-8 draft, the C locale, --frame", utf8, "LANG=C", "--frame 6", "", true, "Grüße aus Köln ✓", "in UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,7 +37,7 @@ TEST(FilterE2E, FramesStandardInput) {
         std::string want;
     };
     const Case cases[] = {
-        {"by numbers, in UTF-8", {"--frame", "1", "--shadow", "0"}, kUtf8,
+        {"by the numbers the menus show, in UTF-8", {"--frame", "2", "--shadow", "1"}, kUtf8,
          "╒" + rep(71, "═") + "╕\n" + "│Hello Nora, the table fits." + rep(44, " ") + "│░\n" + "│" + rep(71, " ") +
              "│░\n" + "│Dale" + rep(67, " ") + "│░\n" + "│" + rep(71, " ") + "│░\n" + "╘" + rep(54, "═") + title +
              "═╛░\n" + "  " + rep(71, "░") + "\n"},
@@ -50,7 +50,7 @@ TEST(FilterE2E, FramesStandardInput) {
          "┌" + rep(71, "─") + "┐\n" + "│Hello Nora, the table fits." + rep(44, " ") + "│\n" + "│" + rep(71, " ") +
              "│\n" + "│Dale" + rep(67, " ") + "│\n" + "│" + rep(71, " ") + "│\n" + "└" + rep(54, "─") + title +
              "─┘\n"},
-        {"the C locale: an ASCII text is UTF-8, a Unicode frame", {"--frame", "3", "--shadow", "none"},
+        {"the C locale: an ASCII text is UTF-8, a Unicode frame", {"--frame", "4", "--shadow", "0"},
          {{"LC_ALL", "C"}},
          "┌" + rep(71, "─") + "┐\n" + "│Hello Nora, the table fits." + rep(44, " ") + "│\n" + "│" + rep(71, " ") +
              "│\n" + "│Dale" + rep(67, " ") + "│\n" + "│" + rep(71, " ") + "│\n" + "└" + rep(54, "─") + title +
@@ -161,8 +161,9 @@ TEST(FilterE2E, WrongStylesAndWrongUseEndWithStatus2) {
         size_t lines;     // the lines it holds
     };
     const Case cases[] = {
-        {"frame out of range", {"--frame", "9", "--shadow", "0"}, "ktamro: --frame 9: no such frame style; give 0 to 5",
+        {"frame out of range", {"--frame", "9", "--shadow", "0"}, "ktamro: --frame 9: no such frame style; give 1 to 6",
          1},
+        {"frame 0: the frames count from 1", {"--frame", "0"}, "ktamro: --frame 0: no such frame style; give 1 to 6", 1},
         {"shadow out of range", {"--frame", "1", "--shadow", "5"},
          "ktamro: --shadow 5: no such shadow style; give 0 to 4", 1},
         {"an unknown name", {"--frame=round"}, "ktamro: --frame round: no such frame style", 1},
@@ -214,11 +215,11 @@ TEST(FilterE2E, HelpListsTheStyles) {
     auto r = run_ktamro("/", {"--help"}, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("ktamro --frame N --shadow M < TEXT"), std::string::npos);
-    EXPECT_NE(r.out.find("Frame styles (--frame): 0 double-vertical, 1 double-horizontal, 2 double,\n"
-                         "  3 single, 4 paper, 5 windows\n"),
+    EXPECT_NE(r.out.find("Frame styles (--frame): 1 double-vertical, 2 double-horizontal, 3 double,\n"
+                         "  4 single, 5 paper, 6 windows\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("Shadow styles (--shadow): 0 light, 1 medium, 2 dark, 3 block, 4 none\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Shadow styles (--shadow): 0 none, 1 light, 2 medium, 3 dark, 4 block\n"), std::string::npos);
 }
 
 }  // namespace
