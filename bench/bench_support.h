@@ -2,6 +2,9 @@
 // Shared pieces of the benchmarks: the worst 6000-character texts, a scratch drive in a
 // temporary directory, and a fresh program with keys from a script.
 #pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -133,7 +136,11 @@ private:
     ScriptDisplay display_;
 };
 
-// Whether the reply writer's sync really syncs (the benchmark binary wraps fdatasync).
-void set_fsync_enabled(bool on);
+// Removes the file at path with the benchmark's clock stopped: the next round writes a new one.
+inline void remove_untimed(benchmark::State& state, const std::string& path) {
+    state.PauseTiming();
+    std::remove(path.c_str());
+    state.ResumeTiming();
+}
 
 }  // namespace bench

@@ -55,36 +55,35 @@ void format_only(benchmark::State& state, const std::string& text, int width) {
 }
 
 // The whole writer into a real file in a temporary directory: header, frame, formatted body,
-// shadow, and the atomic replacement of the old reply (with or without its fsync).
-void write_reply(benchmark::State& state, const std::string& text, FrameStyle frame, bool fsync_on) {
+// shadow, and a new reply (removed before each round, untimed) or the replacement of the old
+// one with its sync.
+void write_reply(benchmark::State& state, const std::string& text, FrameStyle frame, bool replace) {
     bench::ScratchDrive drive;
     const char* path = "C:\\REPLY.TXT";
     bench::FreshProgram program;
-    bench::set_fsync_enabled(fsync_on);
     for (auto _ : state) {
+        if (!replace) bench::remove_untimed(state, drive / "REPLY.TXT");
         std::memcpy(kt.msg_text, text.c_str(), text.size() + 1);
         benchmark::DoNotOptimize(writefile(kt.msg_text, path, frame, "\xDB\xDF", 0, kHeader, kQuote));
     }
-    bench::set_fsync_enabled(true);
 }
 
-// The file replacement alone, for comparison: a reply of about 8 KB (a 6000-character text in a
-// frame) through the DOS file layer into a new temporary file renamed over the old reply.
-void replace_file(benchmark::State& state, bool fsync_on) {
+// The file work alone, for comparison: a reply of about 8 KB (a 6000-character text in a frame)
+// through the DOS file layer, as a new file or replacing the old reply (synced, then renamed).
+void replace_file(benchmark::State& state, bool replace) {
     bench::ScratchDrive drive;
     const std::string reply = bench::fill(std::string(76, 'x') + "\n", 7800);
-    bench::set_fsync_enabled(fsync_on);
     for (auto _ : state) {
+        if (!replace) bench::remove_untimed(state, drive / "REPLY.TXT");
         DosFilePtr f = dos_fopen("C:\\REPLY.TXT", "w");
         if (f == nullptr || !dos_fputs(reply.c_str(), *f) || !dos_fclose(std::move(f))) {
             state.SkipWithError("the reply could not be written");
             break;
         }
     }
-    bench::set_fsync_enabled(true);
 }
-BENCHMARK_CAPTURE(replace_file, no_fsync, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(replace_file, fsync, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(replace_file, new, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(replace_file, replace, true)->Unit(benchmark::kMicrosecond);
 
 // One benchmark per text and style class.
 const bool registered = [] {
@@ -96,10 +95,10 @@ const bool registered = [] {
             benchmark::RegisterBenchmark((std::string("format/") + t.name + "/" + s.name).c_str(),
                                          [text, width](benchmark::State& st) { format_only(st, text, width); })
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((std::string("write/") + t.name + "/" + s.name + "/no_fsync").c_str(),
+            benchmark::RegisterBenchmark((std::string("write/") + t.name + "/" + s.name + "/new").c_str(),
                                          [text, frame](benchmark::State& st) { write_reply(st, text, frame, false); })
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((std::string("write/") + t.name + "/" + s.name + "/fsync").c_str(),
+            benchmark::RegisterBenchmark((std::string("write/") + t.name + "/" + s.name + "/replace").c_str(),
                                          [text, frame](benchmark::State& st) { write_reply(st, text, frame, true); })
                 ->Unit(benchmark::kMicrosecond);
         }

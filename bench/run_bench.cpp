@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A whole run inside the process, without the process start: configuration, screens, the
-// default reader on a 6000-character message, and the writer (with or without its fsync).
+// default reader on a 6000-character message, and the writer (a new reply, or the replacement of the old one with its sync).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace {
 
-void whole_run(benchmark::State& state, bool fsync_on) {
+void whole_run(benchmark::State& state, bool replace) {
     bench::ScratchDrive drive;
     drive.put_dos("KTAMRO.CFG", "[MAIL READERS NAME]\nDefault\n[WORK DIRECTORY]\nC:\\WORK\n[QUOTE STRING]\n>\n");
     const std::string header =
@@ -19,10 +19,10 @@ void whole_run(benchmark::State& state, bool fsync_on) {
         "To: Nora Whitfield                Subj: Saturday meeting\n-------\n";
     drive.put_dos("WORK/MSG.TXT", header + bench::prose(bench::kTextChars - header.size()));
     drive.enter("WORK");
-    bench::set_fsync_enabled(fsync_on);
     const char* argv[] = {"ktamro", "MSG.TXT", "REPLY.TXT"};
     int status = 0;
     for (auto _ : state) {
+        if (!replace) bench::remove_untimed(state, drive / "WORK/REPLY.TXT");
         bench::FreshProgram program("D");
         try {
             status = ktamro_run(3, argv);
@@ -30,13 +30,12 @@ void whole_run(benchmark::State& state, bool fsync_on) {
             status = end.status;
         }
     }
-    bench::set_fsync_enabled(true);
     if (status != 0) state.SkipWithError("the run did not end with status 0");
 }
 
 void BM_WholeRun(benchmark::State& state) { whole_run(state, true); }
-void BM_WholeRunNoFsync(benchmark::State& state) { whole_run(state, false); }
+void BM_WholeRunNewReply(benchmark::State& state) { whole_run(state, false); }
 BENCHMARK(BM_WholeRun)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WholeRunNoFsync)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeRunNewReply)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

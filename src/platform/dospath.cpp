@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,41 +45,33 @@ size_t split_parts(const char* p, Part* parts, size_t count) {
 }
 
 // The entry of the directory dir that is name (n characters) but for case, first in sorted
-// order, into best (room for any entry name); false when none is or dir cannot be read. One
-// open and the reads of its entries, into a buffer on the stack.
+// order, into best (room for any entry name); false when none is or dir cannot be read.
 bool find_entry_ci(const char* dir, const char* name, size_t n, char (&best)[256]) {
-    const int fd = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    DIR* d = ::opendir(dir);
+    if (!d) return false;
     bool found = false;
-    alignas(dirent64) char buf[4096];
-    for (;;) {
-        const ssize_t got = ::getdents64(fd, buf, sizeof buf);
-        if (got <= 0) break;
-        for (ssize_t at = 0; at < got;) {
-            const auto* e = reinterpret_cast<const dirent64*>(buf + at);
-            at += e->d_reclen;
-            // A match has name's length, so comparing n characters orders them.
-            if (std::strlen(e->d_name) != n || ::strncasecmp(e->d_name, name, n) != 0) continue;
-            if (found && std::memcmp(e->d_name, best, n) >= 0) continue;
-            std::memcpy(best, e->d_name, n + 1);
-            found = true;
-        }
+    while (const dirent* e = ::readdir(d)) {
+        // A match has name's length, so comparing n characters orders them.
+        if (std::strlen(e->d_name) != n || ::strncasecmp(e->d_name, name, n) != 0) continue;
+        if (found && std::memcmp(e->d_name, best, n) >= 0) continue;
+        std::memcpy(best, e->d_name, n + 1);
+        found = true;
     }
-    ::close(fd);
+    ::closedir(d);
     return found;
 }
 
 // Appends the component to the host directory path host. When look_up is set, an entry named
 // as written is kept, else the entry that matches it case-insensitively (the first in sorted
-// order), else it stays as written; true only in the first case or without a look-up.
-bool append_part(std::string& host, const Part& part, bool look_up) {
+// order), else it stays as written.
+void append_part(std::string& host, const Part& part, bool look_up) {
     const size_t dir_end = host.size();
     if (!(dir_end == 1 && host[0] == '/')) host += '/';
     const size_t at = host.size();
     host.append(part.s, part.n);
-    if (!look_up) return true;
+    if (!look_up) return;
     struct stat st;
-    if (::lstat(dos_near_path(host), &st) == 0) return true;
+    if (::lstat(dos_near_path(host), &st) == 0) return;
     // The directory alone, cut off in place: at the separator, or after the root's "/".
     const char kept = host[dir_end];
     host[dir_end] = '\0';
@@ -88,7 +79,6 @@ bool append_part(std::string& host, const Part& part, bool look_up) {
     const bool found = find_entry_ci(dos_near_path(host.c_str()), part.s, part.n, best);
     host[dir_end] = kept;
     if (found) std::memcpy(&host[at], best, part.n);
-    return false;
 }
 
 // What a run reads once: the drive variables and the current directory. Nothing in a run
@@ -105,11 +95,6 @@ struct RunPaths {
     // would find each as written.
     bool cwd_exact = false;
 
-    // The last path mapped in a run if every component of it was there as written, and what it
-    // mapped to: a file opened and then named again maps once.
-    std::string last_dos;
-    std::string last_host;
-
     // Back to nothing read, keeping the strings' room.
     void clear() {
         drives_read = false;
@@ -119,8 +104,6 @@ struct RunPaths {
         cwd_on_drive = false;
         cwd_dos.clear();
         cwd_exact = false;
-        last_dos.clear();
-        last_host.clear();
     }
 };
 
@@ -220,16 +203,13 @@ size_t cwd_prefix(const Part* parts, size_t count, const std::string& cwd_dos) {
     return known;
 }
 
-// Maps the parts of a path below root into host; true when each was there as written.
-bool map_parts(const std::string& root, const Part* parts, size_t count, size_t known, std::string& host) {
+// Maps the parts of a path below root into host.
+void map_parts(const std::string& root, const Part* parts, size_t count, size_t known, std::string& host) {
     size_t len = root.size();
     for (size_t i = 0; i < count; ++i) len += parts[i].n + 1;
     host.reserve(len);  // one allocation at most for the whole path
     host = root;
-    bool all_found = true;
-    for (size_t i = 0; i < count; ++i)
-        if (!append_part(host, parts[i], i >= known)) all_found = false;
-    return all_found;
+    for (size_t i = 0; i < count; ++i) append_part(host, parts[i], i >= known);
 }
 
 }  // namespace
@@ -272,10 +252,6 @@ bool dos_current_dir(std::string& out) {
 bool dos_to_host(const char* dos_path, std::string& host) {
     if (!dos_path || !*dos_path) return false;
     forget_unless_kept();
-    if (kept && !paths.last_dos.empty() && paths.last_dos == dos_path) {
-        host = paths.last_host;
-        return true;
-    }
     const RunPaths& cwd = current_dir();
     char letter = cwd.cwd_on_drive ? cwd.cwd_dos[0] : 'C';
     const char* p = dos_path;
@@ -303,14 +279,7 @@ bool dos_to_host(const char* dos_path, std::string& host) {
 
     // Leading components that are the current directory's own need no look-up.
     const size_t known = on_cwd_drive && cwd.cwd_exact ? cwd_prefix(parts, count, cwd.cwd_dos) : 0;
-    const bool all_found = map_parts(root, parts, count, known, host);
-    if (!kept) return true;
-    if (all_found) {
-        paths.last_dos = dos_path;
-        paths.last_host = host;
-    } else {
-        paths.last_dos.clear();
-    }
+    map_parts(root, parts, count, known, host);
     return true;
 }
 

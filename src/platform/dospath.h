@@ -31,8 +31,7 @@ bool dos_current_dir(std::string& out);
 // Maps a DOS path to a host path. Backslash and slash separate; "." and ".." are resolved
 // and never climb above the drive root; a relative path counts from the current directory.
 // Each existing component is matched case-insensitively; a missing one is used as written.
-// Returns false when the path names no mapped drive. In a run, a path asked for twice in a
-// row whose every component was there as written maps as it did then, without look-ups.
+// Returns false when the path names no mapped drive.
 bool dos_to_host(const char* dos_path, std::string& host);
 
 // host as the system calls are best given it: in a run, a path inside the current directory

@@ -111,6 +111,7 @@ int wait_passing_on(pid_t pid, const sigset_t& outer_mask) {
 }  // namespace
 
 void install_signal_handlers() {
+    if (start_saved) return;  // main sets them for every mode, the screens' start asks again
     // A write past a file size limit or into a closed pipe must fail with an error the writer
     // reports, not kill the run: blocked, the two signals stay pending and the write fails
     // with EFBIG or EPIPE, as if they were ignored. Blocking them also tells the start mask,
@@ -119,9 +120,9 @@ void install_signal_handlers() {
     sigemptyset(&block);
     sigaddset(&block, SIGXFSZ);
     sigaddset(&block, SIGPIPE);
-    sigprocmask(SIG_BLOCK, &block, start_saved ? nullptr : &start_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) set_action(sig, on_signal);
+    sigprocmask(SIG_BLOCK, &block, &start_mask);
     start_saved = true;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) set_action(sig, on_signal);
 }
 
 void catch_ending_signals() {

@@ -5,7 +5,7 @@
 
 // Catches SIGINT, SIGTERM and SIGHUP without restarting interrupted reads; SIGPIPE and SIGXFSZ
 // are blocked, so a failed write is reported (a child starts with the mask the program had). A signal that was ignored when the program
-// started stays ignored.
+// started stays ignored. main calls it first in every mode; later calls do nothing.
 void install_signal_handlers();
 // Also catches every other signal whose default action ends the process (SIGQUIT, SIGUSR1,
 // SIGALRM, SIGXCPU, the real-time signals...), so that a terminal in use is put back before the
