@@ -19,83 +19,22 @@ namespace {
 constexpr int kLineCap = 81;
 
 // ---------------------------------------------------------------------------------------
-// The text being consumed.
-//
-// Deleting the blank at the read position would shift the whole rest of the text once per
-// line. Instead the deleted characters collect in a gap that sits at or before the start of
-// the line being built: every character the formatter still looks at (logical position
-// `from` or later) is at msg[pos + gap]. Before a deletion only the characters between the
-// gap and the read position move, and at the end the rest of the text closes the gap once,
-// so the text ends exactly as it would with a shift per deletion, in linear time.
-//
-// A search for a character remembers what it found: the formatter looks for line feeds and
-// for '>' from ever later positions, so each part of the text is searched once.
-struct Seek {
-    char c;
-    int at = -1;  // physical position of the c found last, or the terminator's for none
-};
-
+// The text being consumed: zero-terminated, changed in place as the formatter goes.
 struct Text {
     char* msg;
-    int end;      // physical position of the terminator; it never moves
-    int gap = 0;  // characters deleted so far
-    int from = 0;  // logical position of the gap
-    Seek lf{'\n'};
-    Seek gt{'>'};
+    int length;  // characters before the terminator
 };
 
-int text_length(const Text& t) { return t.end - t.gap; }
-
-// The character at logical position pos (pos >= t.from).
-char& text_at(Text& t, int pos) { return t.msg[pos + t.gap]; }
-
-// Deletes the character at logical position pos (pos >= t.from).
+// Deletes the character at pos: the rest of the text, terminator included, moves up one.
 void text_erase(Text& t, int pos) {
-    std::memmove(t.msg + t.from, t.msg + t.from + t.gap, static_cast<size_t>(pos - t.from));
-    t.from = pos;
-    ++t.gap;
+    std::memmove(t.msg + pos, t.msg + pos + 1, static_cast<size_t>(t.length - pos));
+    --t.length;
 }
 
-// Closes the gap: the text is contiguous and terminated again.
-void text_close(Text& t) {
-    std::memmove(t.msg + t.from, t.msg + t.from + t.gap, static_cast<size_t>(t.end - t.gap - t.from + 1));
-    t.end -= t.gap;
-    t.gap = 0;
-}
-
-// The position of the first c in s[0..n), or n. The first few bytes are looked at inline:
-// for an empty or very short line a library call costs more than the search.
+// The position of the first c in s[0..n), or n.
 int find_char(const char* s, int n, char c) {
-    int i = 0;
-    for (int head = n < 4 ? n : 4; i < head; ++i)
-        if (s[i] == c) return i;
-    if (i == n) return n;
-    const void* hit = std::memchr(s + i, c, static_cast<size_t>(n - i));
+    const void* hit = std::memchr(s, c, static_cast<size_t>(n));
     return hit ? static_cast<int>(static_cast<const char*>(hit) - s) : n;
-}
-
-// The logical position of the first seek.c at or after pos, or -1. The character is never
-// added and each search starts at or beyond the one before, so the one found last is still
-// the first one until it is overwritten or passed; the search goes on from there.
-int text_find(const Text& t, Seek& seek, int pos) {
-    int p = pos + t.gap;
-    if (seek.at >= p) {
-        if (seek.at == t.end) return -1;
-        if (t.msg[seek.at] == seek.c) return seek.at - t.gap;
-        p = seek.at + 1;
-    }
-    const void* hit = std::memchr(t.msg + p, seek.c, static_cast<size_t>(t.end - p));
-    seek.at = hit ? static_cast<int>(static_cast<const char*>(hit) - t.msg) : t.end;
-    return seek.at == t.end ? -1 : seek.at - t.gap;
-}
-
-int text_find_lf(Text& t, int pos) { return text_find(t, t.lf, pos); }
-
-// Records the line feed at logical position pos, just stepped over, as the one found last:
-// what text_find_lf(t, pos) would find, without the search.
-int text_found_lf(Text& t, int pos) {
-    t.lf.at = pos + t.gap;
-    return pos;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -211,53 +150,35 @@ void close_up(Line& line, int gt, int width) {
 struct Flow {
     Text text;
     int width;
-    int read = 0;    // logical read position: where the next line is taken from
-    int length = 0;  // logical length of the text
+    int read = 0;  // read position: where the next line is taken from
 };
 
 // A source line as it was taken into the body line.
 struct Taken {
-    int start;  // logical position of its first character
+    int start;  // position of its first character
     char stop;  // the character stepped over after it; '\0' is the end of the text
     bool cut;   // it filled the width and its source line goes on (or the text ends there)
     bool last;  // the text ended before the width: the last body line
 };
 
-// The characters of the source line at logical position start, at most `most`: up to its line
-// feed. The line feed found last still answers when it lies ahead (a cut line's rest was
-// joined up to it); else the line itself is searched, inline for a short one, and a line feed
-// found is kept, so the text is not searched for it again.
-int source_line_length(Text& t, int start, int most) {
-    const int p = start + t.gap;
-    if (t.lf.at >= p && (t.lf.at == t.end || t.msg[t.lf.at] == '\n')) {
-        const int known = t.lf.at - p;
-        return known < most ? known : most;
-    }
-    const int n = find_char(t.msg + p, most, '\n');
-    if (n < most) t.lf.at = p + n;
-    return n;
-}
-
 // Takes up to a line feed, width characters or the end of the text into line, padded to the
 // width, and steps over one more character.
 Taken take_source_line(Flow& f, Line& line) {
     const int start = f.read;
-    const char* src = &text_at(f.text, start);
-    const int most = f.length - start < f.width ? f.length - start : f.width;
-    const int n = source_line_length(f.text, start, most);
+    const char* src = f.text.msg + start;
+    const int rest = f.text.length - start;
+    const int n = find_char(src, rest < f.width ? rest : f.width, '\n');
     assign(line, src, n);
     pad(line, f.width);
     const char stop = src[n];
     f.read = start + n + 1;
-    return Taken{start, stop, n == f.width && stop != '\n', n < f.width && start + n == f.length};
+    return Taken{start, stop, n == f.width && stop != '\n', n < f.width && n == rest};
 }
 
-// The position of the first '>' in the line taken at logical position start, or -1. The line
-// holds the text's characters up to its ink, so the text's own search does for it.
-int first_gt_of(Flow& f, const Line& line, int start) {
-    if (line.ink == 0) return -1;  // nothing but blanks: no search, the next line's does
-    const int at = text_find(f.text, f.text.gt, start);
-    return at >= 0 && at - start < line.ink ? at - start : -1;
+// The position of the line's first '>', or -1.
+int first_gt_of(const Line& line) {
+    const int at = find_char(line.s, line.ink, '>');
+    return at < line.ink ? at : -1;
 }
 
 // The blank a full line breaks at: its last one; -1 when the line ends in a blank or has
@@ -286,16 +207,15 @@ void break_cut_line(Flow& f, Line& line, const Taken& taken) {
 // the line feed ending it becomes a blank. After a line that ended at its line feed this
 // rewrites that (already consumed) line feed only.
 void join_rest_to_next(Flow& f, const Taken& taken) {
-    const int lf = taken.stop == '\n' ? text_found_lf(f.text, f.read - 1) : text_find_lf(f.text, f.read - 1);
-    if (lf >= 0 && text_at(f.text, lf + 1) != '\n') text_at(f.text, lf) = ' ';
+    Text& t = f.text;
+    const int from = f.read - 1;
+    const int lf = taken.stop == '\n' ? from : from + find_char(t.msg + from, t.length - from, '\n');
+    if (lf < t.length && t.msg[lf + 1] != '\n') t.msg[lf] = ' ';
 }
 
 // Deletes one blank at the read position from the text: the next line does not start with it.
 void drop_next_blank(Flow& f) {
-    if (f.read < f.length && text_at(f.text, f.read) == ' ') {
-        text_erase(f.text, f.read);
-        f.length = text_length(f.text);
-    }
+    if (f.read < f.text.length && f.text.msg[f.read] == ' ') text_erase(f.text, f.read);
 }
 
 }  // namespace
@@ -306,14 +226,13 @@ int format_body(char* msg, int width, int rows, const QuoteRule& quote, Sink<Bod
     assert(width > 0 && width + 1 < kLineCap);
     const Quote q = quote_of(quote);
     Flow f{Text{msg, static_cast<int>(std::strlen(msg))}, width};
-    f.length = text_length(f.text);
     int countdown = rows + 1;
     Line line;
     blank_line(line);
-    while (f.read < f.length) {
+    while (f.read < f.text.length) {
         const Taken taken = take_source_line(f, line);
         if (taken.cut && taken.stop != ' ') break_cut_line(f, line, taken);  // a word runs past the width
-        const int gt = move_quote_prefix(line, first_gt_of(f, line, taken.start), q, width);
+        const int gt = move_quote_prefix(line, first_gt_of(line), q, width);
         join_rest_to_next(f, taken);
         drop_next_blank(f);
         close_up(line, gt, width);
@@ -322,7 +241,6 @@ int format_body(char* msg, int width, int rows, const QuoteRule& quote, Sink<Bod
         line.s[line.len] = ' ';
         --countdown;
     }
-    text_close(f.text);
     return f.read;
 }
 
