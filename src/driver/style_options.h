@@ -20,7 +20,7 @@ bool read_style_options(int argc, char** argv, StyleOptions& options);
 bool is_style_option(const char* arg);
 
 // The settings of the option table: the frame (shadow) style that value names into options;
-// false after "ktamro: NAME VALUE: no such frame style; give 0 to 5 or a name: ..." (or
+// false after "ktamro: NAME VALUE: no such frame style; give 1 to 6 or a name: ..." (or
 // "NAME needs a frame style" for an empty value) on standard error.
 bool take_frame_option(const char* name, const char* value, StyleOptions& options);
 bool take_shadow_option(const char* name, const char* value, StyleOptions& options);
