@@ -4,6 +4,7 @@
 #include "driver/email_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -84,42 +85,72 @@ Plan choose_styles(const StyleOptions& options, const EmailReply& reply, Charset
     }
 }
 
-// The charset the reply is written in: the draft's own (see text_charset).
-Charset draft_charset(std::string_view draft, const EmailDraft& d) {
-    char codeset[64];
+// The charset the reply is written in (the draft's own, see text_charset), and its name as
+// iconv knows it, for the names decoded into the sentence.
+struct ReplyCharset {
+    Charset cs = Charset::Utf8;
+    char name[kDraftCharsetCap] = "UTF-8";
+    bool declared = false;
+};
+
+ReplyCharset reply_charset(std::string_view draft) {
+    ReplyCharset r;
+    char declared[kDraftCharsetCap];
+    read_declared_charset(draft, declared);
+    char codeset[kDraftCharsetCap];
     locale_codeset(codeset, sizeof codeset);
-    return text_charset(draft, CharsetHints{d.charset, codeset});
+    r.cs = text_charset(draft, CharsetHints{declared, codeset});
+    r.declared = declared[0] != '\0';
+    if (r.cs == Charset::Cp437) std::snprintf(r.name, sizeof r.name, "CP437");
+    else if (r.cs == Charset::EightBit) {
+        // An 8-bit draft in a UTF-8 or the C locale: its charset is not known, so names get ASCII.
+        const bool locale_8bit = text_charset("", CharsetHints{{}, codeset}) == Charset::EightBit;
+        std::snprintf(r.name, sizeof r.name, "%s", r.declared ? declared : locale_8bit ? codeset : "ASCII");
+    }
+    return r;
+}
+
+// The user's own name for the sentence: $KTAMRO_NAME, else the full name in the password file.
+bool own_name(char (&out)[kAttributionNameCap]) {
+    const char* set = std::getenv("KTAMRO_NAME");
+    if (set != nullptr && set[0] != '\0') {
+        std::snprintf(out, sizeof out, "%s", set);
+        return true;
+    }
+    return user_full_name(out, sizeof out);
+}
+
+// Reads the draft as the run does, its names in the reply's charset.
+EmailDraft read_draft(const std::string& draft, const ReplyCharset& rc, char* quote, size_t cap) {
+    char own[kAttributionNameCap];
+    const bool has_own = own_name(own);
+    return read_email_draft(draft, has_own ? own : nullptr, quote, cap, rc.name);
 }
 
 // How --check names the charset of a reply.
-std::string charset_label(std::string_view draft, const EmailDraft& d) {
-    switch (draft_charset(draft, d)) {
+std::string charset_label(const ReplyCharset& rc) {
+    switch (rc.cs) {
     case Charset::Utf8: return "UTF-8, a Unicode frame";
     case Charset::Cp437: return "CP437, a CP437 frame";
     case Charset::EightBit: break;
     }
-    char codeset[64];
-    locale_codeset(codeset, sizeof codeset);
-    const std::string name = d.charset[0] ? d.charset : codeset;
-    return "the draft's 8-bit charset (" + escape_controls(name) + "), its bytes kept, a plain-ASCII frame";
+    return std::string("the draft's 8-bit charset (") + rc.name + "), its bytes kept, a plain-ASCII frame";
 }
 
 // Frames the draft's quote in place; false when the draft is left as it was. written gets the
 // reply's bytes as they stand in the file.
 bool frame_draft(const std::string& path, const std::string& draft, const StyleOptions& options,
                  std::string& written) {
-    char own[kAttributionNameCap];
-    const bool has_own = user_full_name(own, sizeof own);
+    const ReplyCharset rc = reply_charset(draft);
     static char quote[kQuoteCap];
-    const EmailDraft d = read_email_draft(draft, has_own ? own : nullptr, quote, sizeof quote);
+    const EmailDraft d = read_draft(draft, rc, quote, sizeof quote);
     if (d.kind == DraftKind::NothingToFrame) return false;
     const EmailReply reply = email_reply(d, quote);
-    const Charset cs = draft_charset(draft, d);
     Styles styles;
-    if (choose_styles(options, reply, cs, styles) == Plan::Leave) return false;
+    if (choose_styles(options, reply, rc.cs, styles) == Plan::Leave) return false;
     check_signals();
     styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
-    if (!write_email_reply_file(path, reply, styles, cs) || !read_whole(path, written)) {
+    if (!write_email_reply_file(path, reply, styles, rc.cs) || !read_whole(path, written)) {
         report_stderr("Error writing %s: the draft is as it was\n", path.c_str());
         return false;
     }
@@ -129,7 +160,7 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
 }
 
 // "On 01-03-24 Dale Brook wrote to Nora Whitfield", as --check tells it.
-void print_plan(std::string_view draft, const EmailDraft& d) {
+void print_plan(const ReplyCharset& rc, const EmailDraft& d) {
     if (d.kind == DraftKind::NothingToFrame) {
         print_escaped(stdout, "Nothing to frame (a new letter, a forward, no quote): it goes to the editor with no screen\n");
         return;
@@ -141,7 +172,7 @@ void print_plan(std::string_view draft, const EmailDraft& d) {
                     d.said.sender);
     print_escaped(stdout, "Recipient: %s\n", d.recipient[0] ? d.recipient : "(none: the sentence ends after \"wrote\")");
     print_escaped(stdout, "Quote: %zu bytes framed%s, in %s\n", d.quote_len, d.quote_cut ? " (cut: too long)" : "",
-                charset_label(draft, d).c_str());
+                charset_label(rc).c_str());
 }
 
 // The draft's path: the one argument after --email that is no style option nor its value.
@@ -184,10 +215,9 @@ int check_email(int argc, char** argv) {
     if (started_by_handoff()) print_escaped(stdout, "Started by K-Tamro's own editor step: straight to the editor\n");
     else if (!exists) print_escaped(stdout, "The draft is missing: it goes to the editor with no screen\n");
     else {
-        char own[kAttributionNameCap];
-        const bool has_own = user_full_name(own, sizeof own);
+        const ReplyCharset rc = reply_charset(draft);
         static char quote[kQuoteCap];
-        print_plan(draft, read_email_draft(draft, has_own ? own : nullptr, quote, sizeof quote));
+        print_plan(rc, read_draft(draft, rc, quote, sizeof quote));
     }
     const UserEditor editor = pick_editor(kEmailEditors, sizeof kEmailEditors / sizeof kEmailEditors[0]);
     if (editor.label.empty()) print_escaped(stdout, "Editor: none is set\n");

@@ -2,12 +2,14 @@
 // CP437 text to UTF-8 and back over the one glyph table, and the locale's charset.
 #include "platform/charset.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <strings.h>
@@ -95,6 +97,34 @@ void locale_codeset(char* out, size_t cap) {
     if (len > cap - 1) len = cap - 1;
     std::memcpy(out, name, len);
     out[len] = '\0';
+}
+
+long convert_charset(std::string_view text, const char* from, const char* to, char* out, size_t cap) {
+    out[0] = '\0';
+    const iconv_t cd = ::iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+    char* in = const_cast<char*>(text.data());
+    size_t in_left = text.size();
+    char* put = out;
+    size_t room = cap - 1;
+    const bool utf8 = ::strcasecmp(from, "UTF-8") == 0 || ::strcasecmp(from, "UTF8") == 0;
+    while (in_left > 0 && room > 0) {
+        if (::iconv(cd, &in, &in_left, &put, &room) != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) break;
+        // EILSEQ (a character to lacks, or no text in from) and EINVAL (cut short): '?' for it.
+        *put++ = '?';
+        --room;
+        ++in;
+        --in_left;
+        while (utf8 && in_left > 0 && is_continuation(static_cast<uint8_t>(*in))) {
+            ++in;
+            --in_left;
+        }
+    }
+    if (in_left == 0) ::iconv(cd, nullptr, nullptr, &put, &room);  // a stateful charset's closing shift
+    ::iconv_close(cd);
+    *put = '\0';
+    return put - out;
 }
 
 size_t cp437_text_to_utf8(const char* in, size_t n, char* out) {

@@ -3,6 +3,7 @@
 // charset of the user's locale.
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 // True when the charset of the user's locale (LC_ALL, LC_CTYPE, LANG) is UTF-8. The program's
 // own locale is left as it is.
@@ -13,6 +14,12 @@ bool locale_is_utf8();
 // "de_DE.ISO-8859-1" or "C.UTF-8"; for a name without one the codeset of the locale's data
 // ("de_DE": "ISO-8859-1"); "ANSI_X3.4-1968" for C and POSIX and when there is no data.
 void locale_codeset(char* out, size_t cap);
+
+// Converts the text in from (any charset iconv knows) into to, writing at most cap - 1 bytes
+// and a terminator into out, cut before a character that does not fit; a character to lacks,
+// and a byte that is not text in from, becomes '?'. Returns the bytes written, or -1 (out
+// empty) when iconv knows no conversion between the two. cap must be at least 1.
+long convert_charset(std::string_view text, const char* from, const char* to, char* out, size_t cap);
 
 // The most bytes cp437_text_to_utf8 writes for n bytes of text.
 constexpr size_t utf8_room(size_t n) { return 3 * n; }

@@ -4,9 +4,11 @@
 // out.
 #include "readers/email.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/utf8.h"
+#include "readers/encoded_words.h"
 
 namespace {
 
@@ -121,7 +123,7 @@ std::string_view first_address(std::string_view list) {
 // The name an address shows: its display name ("Nora Whitfield <nora@...>", quotes and
 // backslash escapes removed), its comment ("nora@... (Nora Whitfield)"), else the address.
 std::string_view display_name(std::string_view address) {
-    address = trim(first_address(address));
+    address = trim(address);
     const size_t lt = address.find('<');
     if (lt != std::string_view::npos) {
         const std::string_view name = trim(address.substr(0, lt));
@@ -172,6 +174,46 @@ void copy_name(char (&dst)[N], std::string_view name) {
     dst[n] = '\0';
     // A name cut by the buffer may end in a blank now.
     for (size_t end = n; end > 0 && dst[end - 1] == ' '; --end) dst[end - 1] = '\0';
+}
+
+// The charset parameter of the Content-Type in a header block, into out; empty when there is
+// none or it does not fit.
+template <size_t N>
+void declared_charset_of(std::string_view headers, char (&out)[N]) {
+    char type[256];
+    const std::string_view charset = charset_parameter(field_value(headers, "content-type", type));
+    out[0] = '\0';
+    if (charset.size() >= N) return;
+    std::memcpy(out, charset.data(), charset.size());
+    out[charset.size()] = '\0';
+}
+
+// The name of an address (see display_name), quotes gone and encoded words decoded into
+// charset, into dst.
+template <size_t N>
+void set_name(char (&dst)[N], std::string_view address, const char* charset) {
+    char plain[2 * N];
+    copy_name(plain, display_name(address));
+    decode_encoded_words(plain, charset, dst, N);
+}
+
+// The sender as the sentence names it: the attribution's name without its address, decoded;
+// a dated attribution that names nobody (aerc's "UTC, wrote:") takes the name in To:, the
+// one the reply goes to, and without that it is kept as it is.
+void name_the_sender(EmailDraft& d, const char* charset) {
+    const AttributionForm form = d.said.form;
+    if (form == AttributionForm::None || form == AttributionForm::Unrecognised) return;
+    char to[512];
+    const std::string_view name = d.said.sender[0] ? std::string_view(d.said.sender)
+                                                    : first_address(field_value(d.headers, "to", to));
+    char sender[sizeof d.said.sender];
+    std::memcpy(sender, name.data(), std::min(name.size(), sizeof sender - 1));
+    sender[std::min(name.size(), sizeof sender - 1)] = '\0';
+    set_name(d.said.sender, sender, charset);
+    if (d.said.sender[0] == '\0') {
+        d.said = Attribution{};
+        d.said.form = AttributionForm::Unrecognised;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -314,7 +356,11 @@ void find_attribution(std::string_view d, size_t headers_end, size_t quote_begin
 
 }  // namespace
 
-EmailDraft read_email_draft(std::string_view d, const char* own_name, char* quote, size_t cap) {
+void read_declared_charset(std::string_view draft, char (&out)[kDraftCharsetCap]) {
+    declared_charset_of(draft.substr(0, header_block_end(draft)), out);
+}
+
+EmailDraft read_email_draft(std::string_view d, const char* own_name, char* quote, size_t cap, const char* charset) {
     EmailDraft draft;
     quote[0] = '\0';
     const size_t headers_end = header_block_end(d);
@@ -322,12 +368,10 @@ EmailDraft read_email_draft(std::string_view d, const char* own_name, char* quot
 
     char from[512];
     const std::string_view from_value = field_value(draft.headers, "from", from);
-    if (!from_value.empty()) copy_name(draft.recipient, display_name(from_value));
+    if (!from_value.empty()) set_name(draft.recipient, first_address(from_value), charset);
     else if (own_name != nullptr) copy_name(draft.recipient, own_name);
 
-    char type[256];
-    const std::string_view charset = charset_parameter(field_value(draft.headers, "content-type", type));
-    if (charset.size() < sizeof draft.charset) std::memcpy(draft.charset, charset.data(), charset.size());
+    declared_charset_of(draft.headers, draft.charset);
 
     const QuoteRun run = find_quote(d, headers_end);
     QuoteOut out{quote, cap};
@@ -341,6 +385,7 @@ EmailDraft read_email_draft(std::string_view d, const char* own_name, char* quot
     draft.quote_cut = out.cut;
     find_attribution(d, headers_end, run.begin, draft);
     draft.said = read_attribution(draft.attribution);
+    name_the_sender(draft, charset);
     draft.tail = d.substr(run.end);
     return draft;
 }

@@ -59,15 +59,25 @@ inline std::string_view front_of(const EmailDraft& d) {
 //   character that fits, for a single line), and quote_cut is set.
 // - The recipient is the display name of From: (its address when it has no name), else
 //   own_name (nullptr for none), cut to the buffer before a UTF-8 character that does not fit.
+// - The sender is the attribution's, its address dropped ("Dale Brook <dale@...>" is Dale
+//   Brook; a bare address stays); for a dated attribution with no name, the name in To:, and
+//   without one the attribution is Unrecognised (kept as it is).
+// - RFC 2047 encoded words in the names are decoded into charset (a name iconv knows).
 // - charset is the charset parameter of the header block's Content-Type (quotes removed), when
 //   it fits the buffer; else empty.
 // - With no quote, or a quote with nothing but blanks and the signature, the draft is
 //   NothingToFrame and quote is empty.
 // cap must be at least 1.
-EmailDraft read_email_draft(std::string_view draft, const char* own_name, char* quote, size_t cap);
+EmailDraft read_email_draft(std::string_view draft, const char* own_name, char* quote, size_t cap,
+                            const char* charset = "UTF-8");
 
 // The same, into a fixed array.
 template <size_t N>
-EmailDraft read_email_draft(std::string_view draft, const char* own_name, char (&quote)[N]) {
-    return read_email_draft(draft, own_name, quote, N);
+EmailDraft read_email_draft(std::string_view draft, const char* own_name, char (&quote)[N],
+                            const char* charset = "UTF-8") {
+    return read_email_draft(draft, own_name, quote, N, charset);
 }
+
+// The charset the draft's header block declares (its Content-Type's charset parameter), as
+// read_email_draft fills EmailDraft::charset; empty for none.
+void read_declared_charset(std::string_view draft, char (&out)[kDraftCharsetCap]);

@@ -58,8 +58,11 @@ TEST(EmailReplyTest, DraftsOfEachKindOfAttribution) {
          "Dale Brook wrote to Nora Whitfield\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n\n-- \nNora\n"},
         {"no recipient anywhere: the sentence ends after wrote", "Dale Brook wrote:\n> Hello\n", nullptr,
          "Dale Brook wrote\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n"},
-        {"an attribution that is not recognised is kept word for word", "Dale Brook schrieb:\n> Hallo\n",
-         "Nora Whitfield", "Dale Brook schrieb:\n" + kTop + body("Hallo", 5) + kClosing + kBottom + "\n"},
+        {"an attribution that is not recognised is kept word for word", "Dale Brook meinte:\n> Hallo\n",
+         "Nora Whitfield", "Dale Brook meinte:\n" + kTop + body("Hallo", 5) + kClosing + kBottom + "\n"},
+        {"German: the sentence as in English", "Am 03.01.24 um 09:05 schrieb Dale Brook:\n> Hallo\n",
+         "Nora Whitfield", "On 01-03-24 Dale Brook wrote to Nora Whitfield\n" + kTop + body("Hallo", 5) + kClosing +
+                               kBottom + "\n"},
         {"no attribution: no sentence", "> Hello\n", "Nora Whitfield",
          kTop + body("Hello", 5) + kClosing + kBottom + "\n"},
         {"a signature on top stays in front", "-- \nNora\n\nDale Brook wrote:\n> Hello\n", "Nora Whitfield",
