@@ -59,8 +59,14 @@ bool user_full_name_from(const char* passwd_path, unsigned uid, char* out, size_
         size_t len = 0;
         const char* id = passwd_field(line, 2, len);
         if (id == nullptr || len != std::strlen(want) || std::strncmp(id, want, len) != 0) continue;
+        size_t login_len = 0;
+        const char* login = passwd_field(line, 0, login_len);
         const char* gecos = passwd_field(line, 4, len);
-        if (gecos != nullptr) copy_name(gecos, std::strcspn(gecos, ",:\n"), out, cap);
+        if (gecos == nullptr) break;
+        len = std::strcspn(gecos, ",:\n");
+        // root's "root", a daemon's own name: that is the login again, not a person's name.
+        if (len == login_len && std::strncmp(gecos, login, len) == 0) break;
+        copy_name(gecos, len, out, cap);
         break;
     }
     std::fclose(f);

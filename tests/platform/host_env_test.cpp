@@ -39,6 +39,7 @@ TEST(HostEnvTest, FullNameFromThePasswordFile) {
         {"a line longer than the buffer is no entry", 1004, 64, nullptr},
         {"the entry after a long line", 1005, 64, "After a long line"},
         {"no such uid", 4242, 64, nullptr},
+        {"a comment that is the login name is no full name", 0, 64, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

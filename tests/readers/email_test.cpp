@@ -255,6 +255,50 @@ TEST(EmailDraftTest, RecipientFromTheFromHeader) {
     }
 }
 
+// The names of the sentence: addresses dropped, encoded words decoded into the reply's
+// charset, an attribution without a name taking the one in To:.
+TEST(EmailDraftTest, NamesOfTheSentence) {
+    struct Case {
+        const char* name;
+        std::string headers;
+        std::string attribution;
+        const char* charset;
+        AttributionForm form;
+        const char* sender;
+        const char* recipient;
+    };
+    const Case cases[] = {
+        {"Name <address>: the name", "", "Dale Brook <dale@example.org> wrote:", "UTF-8", AttributionForm::Wrote,
+         "Dale Brook", ""},
+        {"a quoted name", "", "On Mon, 1 Jan 2024, \"Brook, Dale\" <dale@example.org> wrote:", "UTF-8",
+         AttributionForm::Alpine, "Brook, Dale", ""},
+        {"a bare address stays", "", "On Mon, 1 Jan 2024, <dale@example.org> wrote:", "UTF-8", AttributionForm::Alpine,
+         "dale@example.org", ""},
+        {"encoded words in From: and in the attribution",
+         "From: =?UTF-8?Q?Zo=C3=AB_=C3=85ngstr=C3=B6m?= <zoe@example.se>\nSubject: Re: x\n\n",
+         "On Mon, 1 Jan 2024, =?ISO-8859-1?Q?J=FCrgen?= <j@example.de> wrote:", "UTF-8", AttributionForm::Alpine,
+         "Jürgen", "Zoë Ångström"},
+        {"decoded into Latin-1 for a Latin-1 reply", "From: =?UTF-8?B?Wm/DqyDDhW5nc3Ryw7Zt?= <z@example.se>\n\n",
+         "=?UTF-8?Q?J=C3=BCrgen?= schrieb:", "ISO-8859-1", AttributionForm::Wrote, "J\xFCrgen",
+         "Zo\xEB \xC5ngstr\xF6m"},
+        {"aerc with no name: the name in To:", "To: Dale Brook <dale@example.org>\nSubject: Re: x\n\n",
+         "On Mon Jan 1, 2024 at 10:00 AM UTC, wrote:", "UTF-8", AttributionForm::Aerc, "Dale Brook", ""},
+        {"aerc with no name and no To:: kept as it is", "", "On Mon Jan 1, 2024 at 10:00 AM UTC, wrote:", "UTF-8",
+         AttributionForm::Unrecognised, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string draft = c.headers + c.attribution + "\n> Hello\n";
+        char quote[64];
+        const EmailDraft d = read_email_draft(draft, nullptr, quote, c.charset);
+        EXPECT_EQ(d.said.form, c.form);
+        EXPECT_STREQ(d.said.sender, c.sender);
+        EXPECT_STREQ(d.recipient, c.recipient);
+        EXPECT_EQ(std::string(d.attribution), c.attribution);
+        EXPECT_STREQ(quote, "Hello");
+    }
+}
+
 TEST(EmailDraftTest, LongNamesAreCutAtACharacterBoundary) {
     std::string name;
     while (name.size() < 400) name += "é";  // two bytes each
