@@ -55,7 +55,8 @@ int clean_columns(std::string_view line) {
 
 // The frame K-Tamro wrote (from its top edge to the empty line for the answer): no trailing
 // blank, no control character, within 78 columns, and a straight right border: every line
-// ends where the top edge ends, or one further with the shadow beside it.
+// ends where the top edge ends, or one further with the shadow beside it; only a row that
+// holds one word wider than the frame passes it.
 void check_frame(std::string_view frame, bool utf8) {
     int top = -1;
     for (size_t at = 0; at < frame.size();) {
@@ -67,9 +68,11 @@ void check_frame(std::string_view frame, bool utf8) {
         expect(line.empty() || line.back() != ' ', "a trailing blank in the frame");
         if (!utf8) continue;
         const int cols = clean_columns(line);
-        expect(cols >= 0 && cols <= 78, "a frame line with a control character or over 78 columns");
+        // A row holding a word wider than the frame passes the right side: it has no blank.
+        const bool wide_word = top >= 0 && cols > top + 1 && line.find(' ') == std::string_view::npos;
+        expect(cols >= 0 && (cols <= 78 || wide_word), "a frame line with a control character or over 78 columns");
         if (top < 0) top = cols;
-        else if (!line.empty()) expect(cols == top || cols == top + 1, "the right border is not straight");
+        else if (!line.empty() && !wide_word) expect(cols == top || cols == top + 1, "the right border is not straight");
     }
 }
 

@@ -313,7 +313,7 @@ void run_mm(const uint8_t* data, size_t size) {
 const Target kTargets[] = {
     {"config", run_config}, {"mr", run_mr},         {"slmr", run_slmr}, {"speed", run_speed},   {"bw", run_bw},
     {"mm", run_mm},         {"writer", run_writer}, {"keys", run_keys}, {"cmdline", run_cmdline},
-    {"email", run_email},
+    {"email", run_email},   {"unframe", run_unframe},
 };
 const size_t kTargetCount = sizeof kTargets / sizeof kTargets[0];
 

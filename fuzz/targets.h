@@ -43,6 +43,9 @@ void run_cmdline(const uint8_t* data, size_t size);
 // the shadow style, byte 2 bits 0-1 the charset (0 CP437, 1 and 3 UTF-8, 2 8-bit); the rest
 // is the draft.
 void run_email(const uint8_t* data, size_t size);
+// The un-framer: byte 0 the charset (mod 3: CP437, UTF-8, another 8-bit one), byte 1 the frame style (mod 6)
+// and shadow style (/ 6, mod 5) the text is framed with for the round trip; the rest is text.
+void run_unframe(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name;  // fuzzer fuzz_<name>, regressions in fuzz/regressions/<name>/

@@ -4,9 +4,12 @@
 #include "compose/textframe.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "compose/frame_layout.h"
 #include "compose/reflow.h"
+#include "compose/unframe.h"
 
 namespace {
 
@@ -58,44 +61,59 @@ void write_row(const Frame& f, const GlyphRow& row, bool keep_empty = true) {
 
 // Puts the body lines into the frame as the re-flow yields them. The Windows thumb stands on
 // the line where the row countdown (the text's line count plus one, less one a line; -1 on
-// the last line) is 10, as in the DOS readers' replies; so each line waits for the next.
+// the last line) is 10, as in the DOS readers' replies. The text streams in, so its line
+// count is known only at its end: a line goes out once the lines read so far show that it
+// is not the thumb's, and at most kHeld wait; past that the oldest goes out without it.
 class FrameBody : public Sink<TextLine> {
 public:
-    FrameBody(const Frame& f, int rows) : f_(f), countdown_(rows + 1) {}
+    explicit FrameBody(const Frame& f) : f_(f), held_(kHeld) {}
+    // The text has reached `rows` lines so far (its line feeds plus one).
+    void rows_read(int rows) { rows_ = rows; }
     void put(const TextLine& text) override {
-        if (pending_) write(held_, countdown_--);
-        held_ = text;
-        pending_ = true;
+        if (count_ == kHeld) write_first(0);
+        TextLine& slot = held_[static_cast<size_t>((first_ + count_) % kHeld)];
+        std::memcpy(slot.cells, text.cells, sizeof(TextCell) * static_cast<size_t>(text.n));
+        slot.n = text.n;
+        slot.cols = text.cols;
+        ++count_;
+        // Lines before the countdown could reach 10, with a later one to follow, go now.
+        while (count_ > 1 && written_ + 10 < rows_ + 1) write_first(0);
     }
-    void finish() {
-        if (pending_) write(held_, -1);
-        pending_ = false;
+    // The text has ended with `rows` lines.
+    void finish(int rows) {
+        while (count_ > 0) write_first(count_ == 1 ? -1 : rows + 1 - written_);
     }
 
 private:
+    static constexpr int kHeld = 32;
+
+    void write_first(int countdown) {
+        write(held_[static_cast<size_t>(first_)], countdown);
+        first_ = (first_ + 1) % kHeld;
+        --count_;
+        ++written_;
+    }
+    // A line holding a word wider than the frame passes its right side: the row has the
+    // left side and the word, and no right side nor shadow, so nothing sticks to the word.
     void write(const TextLine& text, int countdown) {
         const FrameLayout& l = f_.layout;
         OutLine line;
         put_glyphs(line, l.left.g, l.left.n, f_.cs);
         for (int i = 0; i < text.n; ++i) put_cell(line, text.cells[i]);
-        for (int col = text.cols; col < l.inner_width; ++col) put_cell(line, kBlankTextCell);
-        const Border& right = countdown == kThumbCountdown ? l.thumb : l.right;
-        put_glyphs(line, right.g, right.n, f_.cs);
+        if (text.cols <= l.inner_width) {
+            for (int col = text.cols; col < l.inner_width; ++col) put_cell(line, kBlankTextCell);
+            const Border& right = countdown == kThumbCountdown ? l.thumb : l.right;
+            put_glyphs(line, right.g, right.n, f_.cs);
+        }
         emit(line, f_.cs, f_.out);
     }
 
     const Frame& f_;
-    int countdown_;
-    bool pending_ = false;
-    TextLine held_;
+    std::vector<TextLine> held_;
+    int first_ = 0, count_ = 0;  // the lines waiting, in held_ from first_ on
+    int written_ = 0;            // body lines written
+    int rows_ = 0;
 };
-
-// The line count of the text as the readers count it: its line feeds plus one, 0 for none.
-int count_rows(std::string_view text) {
-    int feeds = 0;
-    for (char c : text) feeds += c == '\n';
-    return feeds > 0 ? feeds + 1 : 0;
-}
 
 // Writes the part of a sentence, made safe and without the blanks around it.
 void put_part(std::string_view part, Charset cs, ByteSink& out) {
@@ -111,6 +129,14 @@ bool is_empty_part(std::string_view part) {
     for (char c : part)
         if (c != ' ' && c != '\t' && c != '\r') return false;
     return true;
+}
+
+// The empty line after the frame: one, as the draft has it. A tail that starts with an empty
+// line has it already; otherwise one is written, for the answer.
+bool starts_with_empty_line(std::string_view tail) {
+    size_t at = 0;
+    while (at < tail.size() && (tail[at] == ' ' || tail[at] == '\t' || tail[at] == '\r')) ++at;
+    return at < tail.size() && tail[at] == '\n';
 }
 
 }  // namespace
@@ -136,22 +162,61 @@ void write_sentence(const Sentence& s, Charset cs, ByteSink& out) {
     out.put("\n");
 }
 
+// The frame, the un-framer and the re-flow of one framed text.
+struct FrameWriter::Parts {
+    Parts(Styles styles, Charset cs, ByteSink& out)
+        : frame{frame_layout(styles.frame, shadow_pair(styles.shadow)[0], shadow_pair(styles.shadow)[1]), cs, out},
+          body(frame),
+          flow(frame.layout.inner_width, cs, body),
+          unframer(cs, flow) {}
+    Frame frame;
+    FrameBody body;
+    MailReflow flow;
+    Unframer unframer;
+    int feeds = 0;
+};
+
+FrameWriter::FrameWriter(Styles styles, Charset cs, ByteSink& out) : parts_(new Parts(styles, cs, out)) {
+    write_row(parts_->frame, parts_->frame.layout.top);
+}
+
+FrameWriter::~FrameWriter() = default;
+
+void FrameWriter::line(std::string_view text, bool feed) {
+    if (feed) parts_->body.rows_read(++parts_->feeds + 1);
+    parts_->unframer.line(text);
+}
+
+void FrameWriter::finish() {
+    Parts& p = *parts_;
+    p.unframer.finish();
+    p.flow.finish();
+    // The line count as the readers count it: the line feeds plus one, 0 for none.
+    p.body.finish(p.feeds > 0 ? p.feeds + 1 : 0);
+    const FrameLayout& l = p.frame.layout;
+    if (l.has_closing) write_row(p.frame, l.closing);
+    write_row(p.frame, l.bottom);
+    write_row(p.frame, l.shadow, false);
+}
+
 void write_framed(std::string_view text, Styles styles, Charset cs, ByteSink& out) {
-    const char* shade = shadow_pair(styles.shadow);
-    const Frame f{frame_layout(styles.frame, shade[0], shade[1]), cs, out};
-    write_row(f, f.layout.top);
-    FrameBody body(f, count_rows(text));
-    reflow_text(text, f.layout.inner_width, cs, body);
-    body.finish();
-    if (f.layout.has_closing) write_row(f, f.layout.closing);
-    write_row(f, f.layout.bottom);
-    write_row(f, f.layout.shadow, false);
+    FrameWriter frame(styles, cs, out);
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t lf = text.find('\n', pos);
+        if (lf == std::string_view::npos) {
+            frame.line(text.substr(pos), false);
+            break;
+        }
+        frame.line(text.substr(pos, lf - pos));
+        pos = lf + 1;
+    }
+    frame.finish();
 }
 
 void write_email_reply(const EmailReply& reply, Styles styles, Charset cs, ByteSink& out) {
     out.put(reply.lead);
     write_sentence(reply.sentence, cs, out);
     write_framed(reply.quote, styles, cs, out);
-    out.put("\n");
+    if (!starts_with_empty_line(reply.tail)) out.put("\n");
     out.put(reply.tail);
 }

@@ -53,9 +53,9 @@ TEST(EmailReplyTest, DraftsOfEachKindOfAttribution) {
         {"alpine: the blank line in front stays, the one after the attribution goes",
          "\nOn Mon, 1 Jan 2024, Dale Brook wrote:\n\n> Hello\n", "Nora Whitfield",
          "\nOn 01-01-24 Dale Brook wrote to Nora Whitfield\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n"},
-        {"a line ending in wrote: gives the sentence without a date", "Dale Brook wrote:\n> Hello\n\n-- \nNora\n",
+        {"a line ending in wrote: gives the sentence without a date; the draft's one empty line after the quote stays one", "Dale Brook wrote:\n> Hello\n\n-- \nNora\n",
          "Nora Whitfield",
-         "Dale Brook wrote to Nora Whitfield\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n\n-- \nNora\n"},
+         "Dale Brook wrote to Nora Whitfield\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n-- \nNora\n"},
         {"no recipient anywhere: the sentence ends after wrote", "Dale Brook wrote:\n> Hello\n", nullptr,
          "Dale Brook wrote\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n"},
         {"an attribution that is not recognised is kept word for word", "Dale Brook meinte:\n> Hallo\n",
@@ -96,7 +96,7 @@ TEST(EmailReplyTest, NeomuttDraftWithHeaders) {
                              body("Hello Nora,", 11) + kClosing +
                              body("Grüße from the garden club. I will bring the seed catalogues and the", 68) +
                              body("list of plants.", 15) + body("> Could you also bring the folding table?", 41) +
-                             kClosing + kBottom + "\n" + "\n-- \nNora Whitfield\n";
+                             kClosing + kBottom + "\n-- \nNora Whitfield\n";
     EXPECT_EQ(reply_to(draft, "someone else"), want);
 }
 

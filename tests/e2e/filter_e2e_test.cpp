@@ -58,7 +58,7 @@ TEST(FilterE2E, FramesStandardInput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto r = run_ktamro("/", c.args, "Hello Nora,\nthe table fits.\n\nDale\n", c.env);
+        auto r = run_ktamro("/", c.args, "Hello Nora, the table fits.\n\nDale\n", c.env);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.want);
         EXPECT_EQ(r.err, "");
