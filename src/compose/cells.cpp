@@ -83,8 +83,7 @@ Charset text_charset(std::string_view text, const CharsetHints& hints) {
     if (has_high_bytes(text, valid_utf8) && valid_utf8) return Charset::Utf8;
     if (names_cp437(hints.locale)) return Charset::Cp437;
     if (!valid_utf8) return Charset::EightBit;
-    return names_utf8(hints.locale) || names_ascii(hints.locale) || hints.locale.empty() ? Charset::Utf8
-                                                                                          : Charset::EightBit;
+    return names_utf8(hints.locale) || hints.locale.empty() ? Charset::Utf8 : Charset::EightBit;
 }
 
 TextCell read_cell(std::string_view text, size_t& at, Charset cs) {

@@ -26,8 +26,9 @@ struct CharsetHints {
 //   but US-ASCII is EightBit;
 // - else a text with bytes above 127 is Utf8 when it is valid UTF-8, whatever the locale;
 //   else Cp437 in a CP437 locale and EightBit in any other;
-// - else (ASCII only) the locale decides: Cp437 for CP437, EightBit for another 8-bit
-//   charset, Utf8 for UTF-8 and for plain ASCII (the C locale).
+// - else (ASCII only) the locale decides: Cp437 for CP437, Utf8 for UTF-8 (and when no locale
+//   is known), EightBit for any other, plain ASCII (the C locale) too: mutt and alpine there
+//   take back only ASCII, and a Unicode frame would leave as "unknown-8bit" or as '?'.
 Charset text_charset(std::string_view text, const CharsetHints& hints);
 
 // One character: a code point (Utf8; an invalid byte b as 0xDC00 + b, written back as b), a

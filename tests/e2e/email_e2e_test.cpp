@@ -135,8 +135,8 @@ TEST(EmailE2E, DraftsFramedOrPassedToTheEditor) {
         {"KTAMRO_EDITOR comes before VISUAL", kReply, "KTAMRO_EDITOR=../../type.sh VISUAL=../../fail.sh", "", "D", 0,
          box, true, false},
         {"the editor's exit status ends the run", kReply, "VISUAL=../../fail.sh", "", "D", 3, box, true, false},
-        {"the C locale: an ASCII draft is UTF-8, the frame Unicode", kReply, "LANG=C VISUAL=../../type.sh", "", "D", 0,
-         box, true, false},
+        {"the C locale: an ASCII draft gets an ASCII frame", kReply, "LANG=C VISUAL=../../type.sh", "", "D", 0,
+         kSentence + "+-----", true, false},
         {"a frame style out of range: status 2, no editor", kReply, "VISUAL=../../type.sh", "--frame 9", "D", 2, "",
          false, true},
     };

@@ -50,11 +50,11 @@ TEST(FilterE2E, FramesStandardInput) {
          "┌" + rep(71, "─") + "┐\n" + "│Hello Nora, the table fits." + rep(44, " ") + "│\n" + "│" + rep(71, " ") +
              "│\n" + "│Dale" + rep(67, " ") + "│\n" + "│" + rep(71, " ") + "│\n" + "└" + rep(54, "─") + title +
              "─┘\n"},
-        {"the C locale: an ASCII text is UTF-8, a Unicode frame", {"--frame", "4", "--shadow", "0"},
+        {"the C locale: an ASCII text gets an ASCII frame", {"--frame", "4", "--shadow", "0"},
          {{"LC_ALL", "C"}},
-         "┌" + rep(71, "─") + "┐\n" + "│Hello Nora, the table fits." + rep(44, " ") + "│\n" + "│" + rep(71, " ") +
-             "│\n" + "│Dale" + rep(67, " ") + "│\n" + "│" + rep(71, " ") + "│\n" + "└" + rep(54, "─") + title +
-             "─┘\n"},
+         "+" + rep(71, "-") + "+\n" + "|Hello Nora, the table fits." + rep(44, " ") + "|\n" + "|" + rep(71, " ") +
+             "|\n" + "|Dale" + rep(67, " ") + "|\n" + "|" + rep(71, " ") + "|\n" + "+" + rep(54, "-") + title +
+             "-+\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
