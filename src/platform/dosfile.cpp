@@ -421,9 +421,11 @@ DosFileInfo dos_file_info(const char* dos_path) {
     if (::stat(info.host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         info.exists = true;
         info.readable = ::access(info.host.c_str(), R_OK) == 0;
-        info.writable = may_write(info.host, st) && dir_writable(info.host);
-    } else {
-        info.writable = dir_writable(info.host);
     }
+    // A write goes where dos_fopen's walk through the links leads, and only where it may.
+    std::string target = info.host;
+    bool there = false;
+    if (walk_links(target, st, there) != LinkWalk::File) return info;
+    info.writable = (!there || (S_ISREG(st.st_mode) && may_write(target, st))) && dir_writable(target);
     return info;
 }

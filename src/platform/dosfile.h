@@ -70,8 +70,9 @@ bool dos_fclose(DosFilePtr f);
 bool dos_file_exists(const char* dos_path);
 
 // What a DOS path names on the host, for reports: its host path, whether it exists as a
-// regular file, and whether it can be read and be replaced by a write (dos_fopen's rule, and
-// a directory the user may write).
+// regular file, and whether it can be read and be written (dos_fopen's rule: a link only where
+// it would be followed, a regular file the user may write or none, in a directory the user may
+// write).
 struct DosFileInfo {
     std::string host;
     bool mapped = false;

@@ -107,6 +107,14 @@ TEST(LinksE2E, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt) {
         ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
         const std::vector<std::string> args = c.email ? std::vector<std::string>{"--email", "--frame", "1", "--shadow", "0", link}
                                                       : std::vector<std::string>{"MESSAGE.TXT", link};
+        if (!c.email) {
+            // --check tells beforehand what the run will do with the path.
+            test::Started check = test::start_ktamro(t.work(), {"--check", "MESSAGE.TXT", link}, "", {},
+                                                     c.as_nobody ? become_nobody : nullptr);
+            auto seen = test::finish_ktamro(check);
+            if (seen.status == 125) GTEST_SKIP() << "nobody cannot run " << KTAMRO_BINARY;
+            EXPECT_TRUE(has(seen.out, c.followed ? ", writable" : ", NOT writable")) << seen.out;
+        }
         test::Started run = test::start_ktamro(t.work(), args, "D", {{"KTAMRO_EDITOR", "true"}},
                                                c.as_nobody ? become_nobody : nullptr);
         auto r = test::finish_ktamro(run);

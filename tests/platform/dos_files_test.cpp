@@ -2,12 +2,15 @@
 // DOS paths on the host, text-mode files, atomic replies and wildcard searches.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <grp.h>
 #include <memory>
 #include <string>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include "platform/dosfile.h"
 #include "platform/dosfind.h"
 #include "platform/dospath.h"
+#include "platform/replace.h"
 #include "test_support.h"
 
 using test::read_file;
@@ -488,4 +492,56 @@ TEST_F(DosFileTest, WithoutProcAReplyIsWrittenAllTheSame) {
         EXPECT_EQ(st.st_mode & 0777, c.mode);
     }
     EXPECT_EQ(test::dir_entries(tmp.path()), (std::vector<std::string>{"new.txt", "old.txt"}));
+}
+
+// Writing over a file's own text: its old text is kept beside it until the new text is synced,
+// and put back when the write fails halfway (here at a file size limit); a copy a run left
+// behind is never overwritten.
+TEST(WriteOverTest, TheOldTextIsKeptUntilTheNewOneIsWhole) {
+    struct Case {
+        const char* name;
+        rlim_t limit;     // bytes a file may grow to
+        bool leftover;    // a REPLY.TXT.ktamro-old is there already
+        bool written;
+    };
+    const Case cases[] = {
+        {"the new text written whole", RLIM_INFINITY, false, true},
+        {"a write that fails halfway", 64 * 1024, false, false},
+        {"a copy left by an earlier run stays", RLIM_INFINITY, true, true},
+    };
+    const std::string old_text = "old text\r\n", new_text(256 * 1024, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const std::string target = tmp / "REPLY.TXT";
+        write_file(target, old_text);
+        if (c.leftover) write_file(target + ".ktamro-old", "older text\r\n");
+        write_file(tmp / "NEW", new_text);
+        const int text = ::open((tmp / "NEW").c_str(), O_RDONLY);
+        ASSERT_GE(text, 0);
+        struct stat before;
+        ASSERT_EQ(stat(target.c_str(), &before), 0);
+        struct rlimit old_limit;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+        struct rlimit limit = old_limit;
+        limit.rlim_cur = c.limit;
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        static char buf[32768];
+        const bool ok = write_over(target, text, buf, sizeof buf);
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        std::signal(SIGXFSZ, old_handler);
+        ::close(text);
+        EXPECT_EQ(ok, c.written);
+        EXPECT_EQ(read_file(target), c.written ? new_text : old_text);
+        struct stat after;
+        ASSERT_EQ(stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        std::vector<std::string> want = {"NEW", "REPLY.TXT"};
+        if (c.leftover) want.push_back("REPLY.TXT.ktamro-old");
+        EXPECT_EQ(test::dir_entries(tmp.path()), want);
+        if (c.leftover) {
+            EXPECT_EQ(read_file(target + ".ktamro-old"), "older text\r\n");
+        }
+    }
 }
