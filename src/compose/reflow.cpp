@@ -261,7 +261,7 @@ void MailReflow::Flow::add(TextCell c) {
 // ---------------------------------------------------------------------------------------
 
 MailReflow::MailReflow(int width, Charset cs, Sink<TextLine>& sink)
-    : width_(width), cs_(cs), flow_(new Flow(width, sink)) {
+    : cs_(cs), flow_(new Flow(width, sink)) {
     assert(width >= 4 && width <= kReflowMaxWidth);
 }
 

@@ -71,7 +71,6 @@ private:
     void flush();
     void take(const Source& s, bool joined);
 
-    int width_;
     Charset cs_;
     std::unique_ptr<Flow> flow_;
     std::string text_;              // the paragraph's lines, back to back

@@ -183,7 +183,7 @@ void declared_charset_of(std::string_view headers, char (&out)[N]) {
     char type[256];
     const std::string_view charset = charset_parameter(field_value(headers, "content-type", type));
     out[0] = '\0';
-    if (charset.size() >= N) return;
+    if (charset.empty() || charset.size() >= N) return;  // an empty view may have no data to copy
     std::memcpy(out, charset.data(), charset.size());
     out[charset.size()] = '\0';
 }
