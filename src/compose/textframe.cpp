@@ -115,22 +115,6 @@ private:
     int rows_ = 0;
 };
 
-// Writes the part of a sentence, made safe and without the blanks around it.
-void put_part(std::string_view part, Charset cs, ByteSink& out) {
-    while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
-    while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r')) part.remove_suffix(1);
-    for (size_t at = 0; at < part.size();) {
-        char one[kCellBytesMax];
-        out.put({one, cell_bytes(read_cell(part, at, cs), cs, one)});
-    }
-}
-
-bool is_empty_part(std::string_view part) {
-    for (char c : part)
-        if (c != ' ' && c != '\t' && c != '\r') return false;
-    return true;
-}
-
 // The empty line after the frame: one, as the draft has it. A tail that starts with an empty
 // line has it already; otherwise one is written, for the answer.
 bool starts_with_empty_line(std::string_view tail) {
@@ -140,27 +124,6 @@ bool starts_with_empty_line(std::string_view tail) {
 }
 
 }  // namespace
-
-void write_sentence(const Sentence& s, Charset cs, ByteSink& out) {
-    if (!is_empty_part(s.line)) {
-        put_part(s.line, cs, out);
-        out.put("\n");
-        return;
-    }
-    if (is_empty_part(s.sender)) return;
-    if (!is_empty_part(s.date)) {
-        out.put("On ");
-        put_part(s.date, cs, out);
-        out.put(" ");
-    }
-    put_part(s.sender, cs, out);
-    out.put(" wrote");
-    if (!is_empty_part(s.recipient)) {
-        out.put(" to ");
-        put_part(s.recipient, cs, out);
-    }
-    out.put("\n");
-}
 
 // The frame, the un-framer and the re-flow of one framed text.
 struct FrameWriter::Parts {

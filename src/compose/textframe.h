@@ -11,6 +11,9 @@
 #include "core/sink.h"
 #include "core/styles.h"
 
+// The widest line of the sentence, in display columns.
+constexpr int kSentenceColumns = 78;
+
 // The line above the frame. Texts are in the charset the reply is written in.
 struct Sentence {
     std::string_view date;       // "01-03-24"; empty: no "On <date>" in front
@@ -22,7 +25,9 @@ struct Sentence {
 // Writes "On 01-03-24 Dale Brook wrote to Nora Whitfield", "Dale Brook wrote to Nora
 // Whitfield" (no date) or "On 01-03-24 Dale Brook wrote" (no recipient), or the given line,
 // and a LF; nothing when there is neither a line nor a sender. Control characters become '?'
-// (a tab a blank); blanks around each part are dropped.
+// (a tab a blank); blanks around each part are dropped. A sentence wider than
+// kSentenceColumns is broken between words into lines that fit (a single word wider than
+// that stands whole on its own line). Written by compose/sentence.cpp.
 void write_sentence(const Sentence& s, Charset cs, ByteSink& out);
 
 // Writes text (read in cs) inside the frame of styles.frame with the shadow of styles.shadow,

@@ -173,11 +173,12 @@ TEST(TextFrameTest, Cp437FrameIsTheReadersLayout) {
 }
 
 TEST(TextFrameTest, HeaderSentence) {
+    const std::string long_word(300, 'x');
     struct Case {
         const char* name;
         Sentence s;
         Charset cs;
-        const char* want;
+        std::string want;
     };
     const Case cases[] = {
         {"date, sender, recipient", {"01-03-24", "Dale Brook", "Nora Whitfield", ""}, Charset::Utf8,
@@ -194,6 +195,19 @@ TEST(TextFrameTest, HeaderSentence) {
          "On 01-03-24 Zoë Ångström wrote to José Núñez\n"},
         {"CP437 bytes pass as they are", {"01-03-24", "Zo\x89", "Jos\x82", ""}, Charset::Cp437,
          "On 01-03-24 Zo\x89 wrote to Jos\x82\n"},
+        {"Latin-1 bytes pass as they are", {"01-03-24", "J\xFCrgen", "Zo\xEB", ""}, Charset::EightBit,
+         "On 01-03-24 J\xFCrgen wrote to Zo\xEB\n"},
+        {"a long sentence is broken between words at 78 columns",
+         {"01-03-24", "Dale Alexander Brook of the Riverside Community Garden Club", "Nora Elisabeth Whitfield", ""},
+         Charset::Utf8,
+         "On 01-03-24 Dale Alexander Brook of the Riverside Community Garden Club wrote\nto Nora Elisabeth Whitfield\n"},
+        {"widths in columns: wide characters count two",
+         {"", "日本語の日本語の日本語の日本語の日本語の日本語の日本語の日本語の日本語の", "Nora", ""}, Charset::Utf8,
+         "日本語の日本語の日本語の日本語の日本語の日本語の日本語の日本語の日本語の wrote\nto Nora\n"},
+        {"a long kept line too, its blank runs kept", {"", "", "", "Am 03.01.24 schrieb  Dale Brook, der Gartenfreund aus der Riverside Road, folgendes:"},
+         Charset::Utf8, "Am 03.01.24 schrieb  Dale Brook, der Gartenfreund aus der Riverside Road,\nfolgendes:\n"},
+        {"a word wider than the line stands whole on its own", {"", long_word, "Nora", ""}, Charset::Utf8,
+         long_word + "\nwrote to Nora\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
