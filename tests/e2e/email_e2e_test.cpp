@@ -15,6 +15,8 @@
 
 #include "core/utf8.h"
 #include "e2e/latin1_locale.h"
+#include "platform/host_env.h"
+#include "readers/attribution.h"
 #include "e2e/run_binary.h"
 
 using test::read_file;
@@ -262,6 +264,50 @@ TEST(EmailE2E, TheReplyIsInTheDraftsCharset) {
             EXPECT_TRUE(only_ascii_and_bytes_of(got, c.draft)) << got;
             EXPECT_NE(got.find("\n+-----"), std::string::npos) << "an ASCII frame:\n" << got;
         }
+    }
+}
+
+// The sentence names the sender of the quote and the user: the draft's From:, else
+// $KTAMRO_NAME, else the full name of the password entry, else it ends after "wrote".
+TEST(EmailE2E, TheSentenceNamesSenderAndUser) {
+    char gecos[kAttributionNameCap];
+    const std::string own = user_full_name(gecos, sizeof gecos) ? std::string(" to ") + gecos : "";
+    const std::string quote = "> Hello Nora,\n> the table fits.\n";
+    struct Case {
+        const char* name;
+        std::string draft, env, sentence;
+    };
+    const Case cases[] = {
+        {"mutt without edit_headers: $KTAMRO_NAME", "On Wed, Jan 03, 2024 at 09:05:00AM -0500, Dale Brook wrote:\n" + quote,
+         "KTAMRO_NAME='Nora Whitfield'", "On 01-03-24 Dale Brook wrote to Nora Whitfield\n"},
+        {"no From: and no $KTAMRO_NAME: the password entry's name, or none", "Dale Brook wrote:\n" + quote, "",
+         "Dale Brook wrote" + own + "\n"},
+        {"From: comes before $KTAMRO_NAME, encoded words decoded",
+         "From: =?UTF-8?Q?Zo=C3=AB_Whitfield?= <zoe@example.org>\nSubject: Re: x\n\nDale Brook wrote:\n" + quote,
+         "KTAMRO_NAME=Other", "Dale Brook wrote to Zoë Whitfield\n"},
+        {"an ISO date, the address dropped", "On 2024-01-03 09:05, Dale Brook <dale@example.org> wrote:\n" + quote,
+         "KTAMRO_NAME=Nora", "On 01-03-24 Dale Brook wrote to Nora\n"},
+        {"Thunderbird in German", "Am 03.01.24 um 09:05 schrieb Dale Brook:\n" + quote, "KTAMRO_NAME=Nora",
+         "On 01-03-24 Dale Brook wrote to Nora\n"},
+        {"French", "Le 03/01/2024 \u00E0 09:05, Dale Brook a \u00E9crit :\n" + quote, "KTAMRO_NAME=Nora",
+         "On 01-03-24 Dale Brook wrote to Nora\n"},
+        {"aerc's form for a sender with no name takes To:",
+         "To: Dale Brook <dale@example.org>\nSubject: Re: x\n\nOn Mon Jan 1, 2024 at 10:00 AM UTC, wrote:\n" + quote,
+         "KTAMRO_NAME=Nora", "On 01-01-24 Dale Brook wrote to Nora\n"},
+        {"a long name: the sentence is broken between words",
+         "On 2024-01-03 09:05, Dale Alexander Brook of the Riverside Community Garden Club wrote:\n" + quote,
+         "KTAMRO_NAME='Nora Whitfield'",
+         "On 01-03-24 Dale Alexander Brook of the Riverside Community Garden Club wrote\nto Nora Whitfield\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.put_draft(c.draft);
+        std::string err;
+        ASSERT_EQ(scene.run(c.env + " VISUAL=../../keep.sh", "--frame 3", "", err), 0) << err;
+        const std::string got = read_file(scene.draft);
+        EXPECT_EQ(count_of(got, c.sentence + "\xE2\x95\x94"), 1u) << got;  // the sentence, then the frame
+        EXPECT_NE(got.find("the table fits."), std::string::npos) << got;
     }
 }
 
