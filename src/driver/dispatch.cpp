@@ -3,8 +3,10 @@
 #include "driver/dispatch.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/state.h"
+#include "compose/unframe.h"
 #include "core/strbuf.h"
 #include "driver/report.h"
 #include "readers/bw.h"
@@ -12,6 +14,7 @@
 #include "readers/mr.h"
 #include "readers/slmr_olx.h"
 #include "readers/speed.h"
+#include "readers/strip.h"
 
 namespace {
 
@@ -72,7 +75,15 @@ void run_default(ReaderCall& call) {
 // MultiMail hands its editor one file, the quote file, and reads it back when the editor ends.
 const char* multimail_file(const ReaderCall& call) { return call.nargs >= 1 ? call.argv[1] : ""; }
 
-void run_multimail(ReaderCall& call) { multimail(multimail_file(call)); }
+// A K-Tamro frame in the message (a framed reply in a QWK echo) is taken apart, so that the
+// reply has one frame.
+void run_multimail(ReaderCall& call) {
+    multimail(multimail_file(call));
+    std::string text;
+    unframe_text(kt.msg_text, Charset::Cp437, text);
+    str_copy_n(kt.msg_text, text.data(), text.size());
+    kt.max_lines = count_lines(kt.msg_text);
+}
 
 bool multimail_frames(const char* file) { return mm_file_quote_head(file) != MmQuoteHead::None; }
 

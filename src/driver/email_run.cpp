@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr size_t kQuoteCap = 1 << 16;  // the quote text framed; a longer one loses its last lines
+constexpr int kSignatureLines = 8;  // the most a signature holds without a notice of what went
 
 // The user's editor, never K-Tamro itself; vi is there on every system.
 const EditorSource kEmailEditors[] = {
@@ -142,10 +142,11 @@ std::string charset_label(const ReplyCharset& rc) {
 bool frame_draft(const std::string& path, const std::string& draft, const StyleOptions& options,
                  std::string& written) {
     const ReplyCharset rc = reply_charset(draft);
-    static char quote[kQuoteCap];
-    const EmailDraft d = read_draft(draft, rc, quote, sizeof quote);
+    // The quote is never longer than the draft: all of it fits.
+    std::string quote(draft.size() + 1, '\0');
+    const EmailDraft d = read_draft(draft, rc, &quote[0], quote.size());
     if (d.kind == DraftKind::NothingToFrame) return false;
-    const EmailReply reply = email_reply(d, quote);
+    const EmailReply reply = email_reply(d, quote.c_str());
     Styles styles;
     if (choose_styles(options, reply, rc.cs, styles) == Plan::Leave) return false;
     check_signals();
@@ -156,6 +157,10 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
     }
     note_reply_in_place();
     if (d.quote_cut) report_stderr("ktamro: the quote was too long; its last lines are not in the frame\n");
+    // More than a signature holds: say what went.
+    if (d.signature_lines > kSignatureLines)
+        report_stderr("ktamro: the quoted signature (\"-- \" and the %d lines after it) is not in the frame\n",
+                      d.signature_lines);
     return true;
 }
 
@@ -216,8 +221,8 @@ int check_email(int argc, char** argv) {
     else if (!exists) print_escaped(stdout, "The draft is missing: it goes to the editor with no screen\n");
     else {
         const ReplyCharset rc = reply_charset(draft);
-        static char quote[kQuoteCap];
-        print_plan(rc, read_draft(draft, rc, quote, sizeof quote));
+        std::string quote(draft.size() + 1, '\0');
+        print_plan(rc, read_draft(draft, rc, &quote[0], quote.size()));
     }
     const UserEditor editor = pick_editor(kEmailEditors, sizeof kEmailEditors / sizeof kEmailEditors[0]);
     if (editor.label.empty()) print_escaped(stdout, "Editor: none is set\n");

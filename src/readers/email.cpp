@@ -310,15 +310,41 @@ bool continues(std::string_view d, const Line& l, size_t run_end, std::string_vi
     return depth_of(next).markers == depth_of(content).markers;
 }
 
+// Whether a line after a signature mark is history, not signature: a deeper quote, an
+// attribution, or the rule of a quoted "Original Message" or forward.
+bool is_history(std::string_view content) {
+    if (is_quoted(content)) return true;
+    const std::string_view t = trim(content);
+    if (t.substr(0, 5) == "-----" || t.substr(0, 5) == "_____") return true;
+    const AttributionForm form = read_attribution(t).form;
+    return form != AttributionForm::None && form != AttributionForm::Unrecognised;
+}
+
+// The lines of the sender's signature when the quoted line at `from` is its mark: it is one
+// only when nothing but the signature follows up to the end of the quote (no history).
+// Returns the lines after the mark, empty ones at the end not counted; -1 for no signature.
+int signature_lines(std::string_view d, size_t from, size_t run_end) {
+    int lines = 0, text_lines = 0;
+    for (size_t pos = line_at(d, from).next; pos < run_end;) {
+        const Line l = line_at(d, pos);
+        pos = l.next;
+        const std::string_view content = one_level_removed(text_of(d, l));
+        if (is_history(content)) return -1;
+        ++lines;
+        if (!is_blank(content)) text_lines = lines;
+    }
+    return text_lines;
+}
+
 // Writes the quote with one level removed, up to the sender's signature.
-void take_quote(std::string_view d, QuoteRun run, QuoteOut& out) {
+void take_quote(std::string_view d, QuoteRun run, QuoteOut& out, int& signature) {
     bool joining = false;  // the line before ended in a soft break that this one continues
     bool started = false;  // a non-empty line has been written
     for (size_t pos = run.begin; pos < run.end && !out.cut;) {
         const Line l = line_at(d, pos);
         pos = l.next;
         const std::string_view content = one_level_removed(text_of(d, l));
-        if (is_signature_mark(content)) break;
+        if (is_signature_mark(content) && (signature = signature_lines(d, l.begin, run.end)) >= 0) break;
         if (!started && is_blank(content)) continue;
         std::string_view piece = content;
         if (joining) {
@@ -375,7 +401,7 @@ EmailDraft read_email_draft(std::string_view d, const char* own_name, char* quot
 
     const QuoteRun run = find_quote(d, headers_end);
     QuoteOut out{quote, cap};
-    if (run.begin != std::string_view::npos) take_quote(d, run, out);
+    if (run.begin != std::string_view::npos) take_quote(d, run, out, draft.signature_lines);
     if (out.len == 0) {
         draft.lead = d.substr(headers_end);
         return draft;

@@ -33,6 +33,8 @@ struct EmailDraft {
     std::string_view tail;         // everything after the quote, byte for byte
     size_t quote_len = 0;          // bytes of the quote text in the caller's buffer
     bool quote_cut = false;        // the quote did not fit the buffer and lost its last lines
+    int signature_lines = -1;      // the lines of the sender's signature left out after its
+                                   // mark; -1 when none was
 };
 
 // Everything before the attribution (before the quote when there is none): the header block
@@ -52,8 +54,10 @@ inline std::string_view front_of(const EmailDraft& d) {
 // - The quote text goes into quote (cap bytes, terminator included): one level removed from
 //   each line ('>' and one optional blank); deeper markers stay. A line ending in a blank (a
 //   soft break of format=flowed) is joined to the next when that has the same quote depth. The
-//   sender's signature, from the first line that reads "-- " to the end of the quote, is left
-//   out, and so are empty lines at either end. Lines end in LF, the last one in none; a zero
+//   sender's signature, from a line that reads "-- " to the end of the quote, is left out when
+//   nothing but the signature follows it: a deeper quote, an attribution or a "-----" rule
+//   after it (the history of a top-posted letter) keeps the mark and all after it. Empty
+//   lines at either end are left out. Lines end in LF, the last one in none; a zero
 //   byte becomes '?', so the text is a string of quote_len characters. A text
 //   longer than the buffer is cut after its last whole line that fits (after the last
 //   character that fits, for a single line), and quote_cut is set.

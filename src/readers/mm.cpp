@@ -97,16 +97,50 @@ void take_view(char (&dst)[N], std::string_view value) {
 
 // Copies one quoted line to out with MultiMail's prefix undone: its own " DB> " goes, and a
 // line it found quoted already loses the one blank put in front of it.
-char* unquote_line(std::string_view line, std::string_view prefix, char* out) {
+std::string_view unquoted(std::string_view line, std::string_view prefix) {
     if (starts_with(line, prefix) && (line.size() == prefix.size() || line[prefix.size()] == ' '))
         line.remove_prefix(line.size() == prefix.size() ? prefix.size() : prefix.size() + 1);
     else if (starts_with(line, " "))
         line.remove_prefix(1);
-    std::memcpy(out, line.data(), line.size());
-    return out + line.size();
+    return line;
+}
+
+std::string_view trim_front(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
+}
+
+// An echo's machine line in the text MultiMail quoted: the origin line, a kludge line (^A, or
+// "@MSGID:", "@PID:" and the like) or a SEEN-BY line.
+bool is_machine_line(std::string_view line) {
+    if (!line.empty() && line[0] == '\x01') return true;
+    line = trim_front(line);
+    if (starts_with(line, "* Origin:") || starts_with(line, "SEEN-BY:")) return true;
+    if (line.size() < 3 || line[0] != '@') return false;
+    size_t at = 1;
+    while (at < line.size() && ((line[at] >= 'A' && line[at] <= 'Z') || line[at] == '-')) ++at;
+    return at > 1 && at < line.size() && line[at] == ':';
+}
+
+// The tear line: "---" alone or "--- " and the program's name.
+bool is_tear_line(std::string_view line) {
+    line = trim_front(line);
+    return line == "---" || starts_with(line, "--- ");
+}
+
+// Whether only machine lines and blank ones follow p: a tear line there ends the sender's text.
+bool only_machine_lines(const char* p, std::string_view prefix) {
+    while (*p != '\0') {
+        const char* next;
+        const std::string_view line = unquoted(line_at(p, &next), prefix);
+        if (!trim_front(line).empty() && !is_machine_line(line)) return false;
+        p = next;
+    }
+    return true;
 }
 
 // msg_text becomes body (in buffer) with every line unquoted; it is never longer than body.
+// The echo's machine lines are left out: the tear line before them, the origin, the kludges.
 void unquote_body(const char* body) {
     char prefix[sizeof kt.finitials + 2] = " ";
     str_cat(prefix, kt.finitials);
@@ -115,7 +149,13 @@ void unquote_body(const char* body) {
     for (const char* p = body; *p != '\0';) {
         const char* next;
         const std::string_view line = line_at(p, &next);
-        out = unquote_line(line, prefix, out);
+        const std::string_view text = unquoted(line, prefix);
+        if (is_machine_line(text) || (is_tear_line(text) && only_machine_lines(next, prefix))) {
+            p = next;
+            continue;
+        }
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
         if (next > p + line.size()) *out++ = '\n';
         p = next;
     }

@@ -50,7 +50,10 @@ void mm_initials(char (&initials)[N], const char* name) {
 // default QuoteHead), sender and recipient from the QuoteHead, their initials by MultiMail's
 // rule (the recipient's cut to two), and as the text to quote what follows the QuoteHead and
 // its blank line, with MultiMail's line-start prefixes undone: " DB> text" gives "text", an
-// already quoted " NW> text" gives "NW> text". The quote string becomes ">". At most the
+// already quoted " NW> text" gives "NW> text". The echo's machine lines are left out: kludge
+// lines (^A, "@MSGID:" and the like), SEEN-BY and origin lines (" * Origin: ..."), and a tear
+// line ("---", "--- ...") that only they follow; the sender's text and tagline stay. The
+// quote string becomes ">". At most the
 // first 6000 characters are read, cut at their last line feed. A file that cannot be opened
 // or read is reported, and the run ends with status 1 after a key.
 void multimail(const char* path);

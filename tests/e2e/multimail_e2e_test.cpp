@@ -200,3 +200,28 @@ TEST_F(MultiMailE2E, CheckNamesTheConfigurationFileAndTheEditor) {
     EXPECT_NE(r.out.find("goes to the editor with no screen"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Editor: none is set"), std::string::npos) << r.out;
 }
+
+// A framed reply in a QWK echo, quoted by MultiMail with its tear line, origin and kludges:
+// the old frame is taken apart and the machine lines left out, so the reply has one frame
+// and all of the sender's text, tagline included.
+TEST_F(MultiMailE2E, AFramedMessageInAnEchoGetsOneFrame) {
+    const std::string old_frame = "\xC9" + rep(71, "\xCD") + "\xBB\n\xBA" "Bring the table." + std::string(55, ' ') +
+                                  "\xBA\xB0\n\xBA" + std::string(71, ' ') + "\xBA\xB0\n\xC8" + rep(54, "\xCD") +
+                                  "[ K-Tamro v2.1 ]\xCD\xBC\xB0\n  " + rep(71, "\xB0") + "\n";
+    std::string quote = "\n";
+    for (const std::string& l : {std::string("On 04-20-96 Nora Whitfield wrote to Dale Brook")}) quote += " DB> " + l + "\n";
+    for (size_t at = 0; at < old_frame.size();) {
+        const size_t lf = old_frame.find('\n', at);
+        quote += " DB> " + old_frame.substr(at, lf - at) + "\n";
+        at = lf + 1;
+    }
+    quote += " DB>\n DB> Will do.\n DB> ---\n DB> A rule of the sender's own stays.\n DB> ... A tagline of my own\n DB> \x01MSGID: 1:2/3 abcd\n DB> --- MultiMail/Linux v0.52\n"
+             " DB>  * Origin: The Allotment BBS (1:2/3)\n DB> SEEN-BY: 1/2 3/4\n";
+    put_quote(kDefault + quote);
+    auto r = run("D", {{"VISUAL", ""}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(file), framed("Dale Brook wrote to Nora Whitfield",
+                                      {"On 04-20-96 Nora Whitfield wrote to Dale Brook", "", "Bring the table.", "",
+                                       "Will do.", "---", "A rule of the sender's own stays.",
+                                       "... A tagline of my own"}));
+}

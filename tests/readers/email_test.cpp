@@ -175,8 +175,20 @@ TEST(EmailDraftTest, QuoteMarkersAndSignature) {
         {"a > inside a line stays", "Dale wrote:\n> 3 > 2, and a->b\n", nullptr, DraftKind::Reply, "", "",
          "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "3 > 2, and a->b", ""},
         {"the signature is left out up to the end of the quote",
-         "Dale wrote:\n> text\n> -- \n> Dale\n> > not text either\n\nAnswer\n", nullptr, DraftKind::Reply, "", "",
+         "Dale wrote:\n> text\n> -- \n> Dale\n> Plot 14\n>\n\nAnswer\n", nullptr, DraftKind::Reply, "", "",
          "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "text", "\nAnswer\n"},
+        {"a top-posted letter: the history after the signature stays, mark and all",
+         "Dale wrote:\n> See you then.\n> -- \n> Dale\n> On Tue, 2 Jan 2024, Nora Whitfield wrote:\n"
+         "> > Does Saturday work?\n",
+         nullptr, DraftKind::Reply, "", "", "Dale wrote:", AttributionForm::Wrote, "", "Dale", "",
+         "See you then.\n--\nDale\nOn Tue, 2 Jan 2024, Nora Whitfield wrote:\n> Does Saturday work?", ""},
+        {"a deeper quote after the signature stays", "Dale wrote:\n> text\n> -- \n> Dale\n> > older text\n", nullptr,
+         DraftKind::Reply, "", "", "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "text\n--\nDale\n> older text",
+         ""},
+        {"an Outlook rule after the signature stays",
+         "Dale wrote:\n> text\n> -- \n> Dale\n> -----Original Message-----\n> From: Nora\n", nullptr, DraftKind::Reply,
+         "", "", "Dale wrote:", AttributionForm::Wrote, "", "Dale", "",
+         "text\n--\nDale\n-----Original Message-----\nFrom: Nora", ""},
         {"a signature inside a deeper quote stays", "Dale wrote:\n> text\n> > -- \n> > Old sig\n", nullptr,
          DraftKind::Reply, "", "", "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "text\n> --\n> Old sig",
          ""},
@@ -194,6 +206,29 @@ TEST(EmailDraftTest, QuoteMarkersAndSignature) {
          DraftKind::Reply, "", "", "Dale wrote:", AttributionForm::Wrote, "", "Dale", "", "a?b\nc", ""},
     };
     for (const DraftCase& c : cases) check(c);
+}
+
+// The lines of the signature left out are counted, so a run can tell of more than a
+// signature would hold.
+TEST(EmailDraftTest, SignatureLinesLeftOut) {
+    struct Case {
+        const char* name;
+        std::string draft;
+        int lines;
+    };
+    std::string long_sig = "Dale wrote:\n> text\n> -- \n";
+    for (int i = 0; i < 12; ++i) long_sig += "> line " + std::to_string(i) + "\n";
+    const Case cases[] = {
+        {"no signature", "Dale wrote:\n> text\n", -1},
+        {"two lines, empty ones at the end not counted", "Dale wrote:\n> text\n> -- \n> Dale\n> Plot 14\n>\n>\n", 2},
+        {"twelve lines", long_sig, 12},
+        {"history after it: no signature", "Dale wrote:\n> text\n> -- \n> Dale\n> > older\n", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char quote[6001];
+        EXPECT_EQ(read_email_draft(c.draft, nullptr, quote).signature_lines, c.lines);
+    }
 }
 
 TEST(EmailDraftTest, DraftsWithNothingToFrame) {
