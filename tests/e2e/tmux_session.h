@@ -24,6 +24,16 @@ inline std::string wait_for_line(const std::string& path) {
     return "";
 }
 
+// The text of the file at path once it is there (a writer that renames it into place makes it
+// whole at once); "" when none came within thirty seconds.
+inline std::string wait_for_file(const std::string& path) {
+    for (int i = 0; i < 600; ++i) {
+        if (file_exists(path)) return read_file(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+}
+
 class TmuxSession {
 public:
     // name: the session's name. Each session has a server of its own, whose socket lies in dir:
