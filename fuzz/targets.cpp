@@ -93,7 +93,7 @@ bool used_value_too_long(const char* text, size_t len) {
 
 // The text the loader reads of the file at path, as it reads it.
 int config_text(const char* path, char (&text)[241]) {
-    DosFilePtr f = dos_fopen(path, "r");
+    DosFilePtr f = dos_fopen(path, "rb");
     expect(f != nullptr, "the configuration file does not open");
     return f ? read_config_text(*f, text) : 0;
 }

@@ -13,7 +13,9 @@ struct Config {
     char configuration_file[80] = {};  // the SLMR/OLX reader's own configuration file
     char taglines[80] = {};            // read, not used
     char quote_string[5] = {};         // the quote marker after the initials
-    char path[80] = {};                // the KTAMRO.CFG read (the path tried last when none opened)
+    // The KTAMRO.CFG read (the place tried last when none opened): a DOS path, or the host path
+    // of the user's own file, which no DOS variable holds.
+    char path[4096] = {};
 };
 
 // One KTAMRO.CFG key: its bracketed name, the value it fills and that value's capacity.

@@ -10,6 +10,7 @@
 #include "platform/command.h"
 #include "platform/dosfile.h"
 #include "platform/dospath.h"
+#include "platform/trust.h"
 
 namespace {
 
@@ -23,30 +24,67 @@ std::string user_config_dir() {
     return home && home[0] ? std::string(home) + "/.config/ktamro" : std::string();
 }
 
-// Opens the first KTAMRO.CFG of the three places; path becomes the one opened, or the one
-// tried last. user_dir is the user's directory when it was looked in.
-DosFilePtr open_config(const char* parent, const char* current, char (&path)[80], std::string& user_dir) {
-    path_copy(path, parent);
-    path_cat(path, "\\KTAMRO.CFG");
-    DosFilePtr f = dos_fopen(path, "r");
-    if (!f) {
-        path_copy(path, current);
-        path_cat(path, "\\KTAMRO.CFG");
-        f = dos_fopen(path, "r");
+// What the search for KTAMRO.CFG found.
+struct Search {
+    DosFilePtr file;       // the file opened, read as bytes (the loader reads its line ends itself)
+    std::string host;      // its host path
+    std::string user_dir;  // the user's own directory, when it was looked in
+    std::string why;       // why a KTAMRO.CFG that was there could not be read
+};
+
+// Tries the KTAMRO.CFG at one place, named shown in reports. path becomes the file opened,
+// else the first place whose KTAMRO.CFG could not be read, else the last DOS place tried.
+template <size_t N>
+void try_place(const char* shown, const std::string& host, bool dos_place, char (&path)[N], Search& s) {
+    if (s.file) return;
+    const bool none_unreadable = s.why.empty();
+    if (none_unreadable && dos_place) path_copy(path, shown);
+    s.file = host.empty() ? nullptr : host_fopen(host, "rb");
+    if (s.file) s.host = host;
+    else if (none_unreadable && !host.empty()) s.why = unopenable_reason(host);
+    if (s.file || (none_unreadable && !s.why.empty())) path_copy(path, shown);
+}
+
+// Opens the first KTAMRO.CFG of the three places.
+template <size_t N>
+Search find_config(const char* parent, const char* current, char (&path)[N]) {
+    Search s;
+    for (const char* dir : {parent, current}) {
+        char dos[80];  // a DOS path, as long as a DOS path may be
+        path_copy(dos, dir);
+        path_cat(dos, "\\KTAMRO.CFG");
+        std::string host;
+        try_place(dos, dos_to_host(dos, host) ? host : std::string(), true, path, s);
     }
     // The user's own directory is looked up only when neither DOS directory has the file.
-    if (!f) user_dir = user_config_dir();
-    if (!f && !user_dir.empty()) {
-        f = host_fopen(user_dir + "/KTAMRO.CFG", "r");
-        if (f) path_copy(path, (user_dir + "/KTAMRO.CFG").c_str());
+    if (!s.file) s.user_dir = user_config_dir();
+    const std::string user_file = s.user_dir + "/KTAMRO.CFG";
+    if (!s.user_dir.empty()) try_place(user_file.c_str(), user_file, false, path, s);
+    return s;
+}
+
+// The text of a KTAMRO.CFG read as bytes, as a text-mode read gives it: every CR dropped,
+// byte 26 ends it. A file with no line feed at all but carriage returns (an old Macintosh
+// file) has its CRs read as the line ends.
+int config_text_of(const char* raw, size_t n, char (&text)[kConfigChars + 1]) {
+    const char* end = static_cast<const char*>(std::memchr(raw, 26, n));
+    if (end) n = static_cast<size_t>(end - raw);
+    const bool cr_ends_lines = std::memchr(raw, '\n', n) == nullptr;
+    int len = 0;
+    for (size_t i = 0; i < n && len < kConfigChars; ++i) {
+        if (raw[i] != '\r') text[len++] = raw[i];
+        else if (cr_ends_lines) text[len++] = '\n';
     }
-    return f;
+    text[len] = '\0';
+    return len;
 }
 
 }  // namespace
 
 int read_config_text(DosFile& f, char (&text)[kConfigChars + 1]) {
-    const int len = static_cast<int>(dos_fread_text(text, f));
+    // Enough bytes for 240 characters when each line ends in CR LF.
+    char raw[2 * kConfigChars + 1];
+    const int len = config_text_of(raw, dos_fread(raw, sizeof raw, f), text);
     // Every character but the last is upper-cased; the last, normally the final line feed, stays.
     for (int i = 0; i + 1 < len; ++i)
         if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
@@ -82,19 +120,24 @@ Failure read_config_keys(const char* text, int len, const char* cfg_path, Config
 Result<Config> load_config(const char* parent, const char* current) {
     Result<Config> r;
     Config& config = r.value;
-    std::string user_dir;
-    DosFilePtr f = open_config(parent, current, config.path, user_dir);
-    dos_set_config_file(f ? config.path : "");
-    if (!f) {
+    Search s = find_config(parent, current, config.path);
+    host_set_config_file(s.host);
+    if (!s.file) {
         r.failure = failure(Fail::ReportAndWait,
-                            "Error opening %s\r\nMake sure KTAMRO.CFG is in the %s or %s directory%s%s\r\n"
+                            "Error opening %s%s%s\r\nMake sure KTAMRO.CFG is in the %s or %s directory%s%s\r\n"
                             "Press any key to continue...\r\n",
-                            config.path, parent, current, user_dir.empty() ? "" : ", or in ", user_dir.c_str());
+                            config.path, s.why.empty() ? "" : ": ", s.why.c_str(), parent, current,
+                            s.user_dir.empty() ? "" : ", or in ", s.user_dir.c_str());
+        return r;
+    }
+    const Trust trust = trust_open_file(dos_fileno(*s.file), s.host);
+    if (!trust.trusted()) {
+        r.failure = failure(Fail::Report, "%s", trust_report(trust, "\r\n").c_str());
         return r;
     }
     char text[kConfigChars + 1] = {};
-    const int len = read_config_text(*f, text);
-    f.reset();
+    const int len = read_config_text(*s.file, text);
+    s.file.reset();
     // A zero byte inside the text ends it for the key searches, as for any C string.
     r.failure = read_config_keys(text, len, config.path, config);
     return r;

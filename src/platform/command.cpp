@@ -231,6 +231,11 @@ void dos_set_config_file(const char* dos_path) {
     config_dir = slash == 0 ? "/" : host.substr(0, slash);
 }
 
+void host_set_config_file(const std::string& host_path) {
+    size_t slash = host_path.rfind('/');
+    config_dir = slash == std::string::npos ? std::string() : slash == 0 ? "/" : host_path.substr(0, slash);
+}
+
 std::string shell_quoted(const std::string& word) { return quoted(word); }
 
 std::string dos_program_path(const char* cmdline) {

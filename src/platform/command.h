@@ -34,6 +34,10 @@ int dos_system(const char* cmdline, std::string* error = nullptr);
 // program word is looked for. "" forgets it.
 void dos_set_config_file(const char* dos_path);
 
+// The same for the KTAMRO.CFG at host_path (a host path: the user's own file has no DOS
+// path); "" forgets it.
+void host_set_config_file(const std::string& host_path);
+
 // The host path of the program a DOS command line starts, found as dos_command finds it; ""
 // when it cannot be started.
 std::string dos_program_path(const char* cmdline);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <string_view>
 #include <sys/stat.h>
@@ -212,6 +213,17 @@ Trust trust_open_file(int fd, const std::string& host_path, const TrustedUsers& 
 Trust trust_file(const std::string& host_path, const TrustedUsers& who) {
     struct stat st;
     return ::stat(host_path.c_str(), &st) == 0 ? verdict(st, host_path, who) : unexamined(host_path);
+}
+
+std::string unopenable_reason(const std::string& host_path) {
+    struct stat st;
+    if (::stat(host_path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? "" : std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "a directory, not a file";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "";
 }
 
 std::string trust_report(const Trust& t, const char* eol) {

@@ -53,6 +53,10 @@ Trust trust_open_file(int fd, const std::string& host_path, const TrustedUsers& 
 // The same for the file at host_path, examined by its name (a program about to run).
 Trust trust_file(const std::string& host_path, const TrustedUsers& who = this_user());
 
+// Why a configuration file that is at host_path cannot be opened for reading: "a directory,
+// not a file", or the system's reason; "" when nothing is there.
+std::string unopenable_reason(const std::string& host_path);
+
 // What the verdict tells the user: a line naming the file, what is at fault (owner and mode)
 // and why, then a line with the fix; each line ends with eol. "" for a trusted file.
 std::string trust_report(const Trust& t, const char* eol = "\n");
