@@ -20,7 +20,7 @@ void fail_run(Fail how, const char* fmt, ...) {
         report_stdout("%s", text);
     } else {
         report("%s", text);
-        if (how == Fail::ReportAndWait) getch_plain();
+        if (how == Fail::ReportAndWait) pause_for_key();
     }
     end_run(1);
 }

@@ -27,6 +27,8 @@
 
 namespace {
 
+const char kFirstTryNote[] = "A mail program starts K-Tamro with the message to answer; see ktamro --help.";
+
 // The parent of a DOS path: cut before its last backslash ("C:\MAIL" and "C:\" give "C:").
 void parent_of(char (&dst)[80], const char* path) {
     path_copy(dst, path);
@@ -90,7 +92,9 @@ Config start_up(int argc, const char* const* argv, RunDirs& dirs) {
             return config;
         }
         Result<Config> loaded = load_config(dirs.parent, dirs.current);
-        if (!loaded.ok()) end_with(loaded.failure);
+        // Run with no arguments and no KTAMRO.CFG, K-Tamro was most likely typed to see what it is.
+        const bool first_try = argc == 1 && loaded.failure.how == Fail::ReportAndWait;
+        if (!loaded.ok()) end_with(loaded.failure, first_try ? kFirstTryNote : nullptr);
         return loaded.value;
     });
 }

@@ -8,18 +8,18 @@
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
 
-void end_with(const Failure& f) {
+void end_with(const Failure& f, const char* note) {
     assert(f);
     if (f.how == Fail::Stderr) {
         report_stderr("%s", f.text);
-        end_run(1);
-    }
-    clrscr();
-    if (f.how == Fail::Stdout) {
+    } else if (f.how == Fail::Stdout) {
+        clrscr();
         report_stdout("%s", f.text);
     } else {
+        clrscr();
         report("%s", f.text);
-        if (f.how == Fail::ReportAndWait) getch_plain();
+        if (f.how == Fail::ReportAndWait) pause_for_key();
     }
+    if (note) report_stderr("%s\n", note);
     end_run(1);
 }

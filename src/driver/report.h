@@ -8,7 +8,8 @@
 // Reports f as its `how` says (the window cleared first, but for Fail::Stderr; a key awaited
 // for Fail::ReportAndWait) and throws RunEnd with status 1, which main catches. f must be a
 // failure.
-[[noreturn]] void end_with(const Failure& f);
+// A note, when given, follows on standard error as a line of its own, after the key wait.
+[[noreturn]] void end_with(const Failure& f, const char* note = nullptr);
 
 // Runs stage(); a path too long for its variable, thrown from inside it, is reported through
 // end_with. Returns what stage returns.

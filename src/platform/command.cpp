@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/dospath.h"
 #include "platform/signals.h"
+#include "platform/trust.h"
 
 namespace {
 
@@ -31,24 +32,37 @@ std::string join(const std::string& dir, const char* name) {
     return dir == "/" ? "/" + std::string(name) : dir + "/" + name;
 }
 
-// Why path may not run as a program, or nullptr when it may.
-const char* unfit_program(const std::string& path) {
+// Why a program word found nothing that may run: the first refusal of an entry it named.
+struct Refusal {
+    std::string why;         // "PATH: reason", or the trust report; "" for none
+    bool untrusted = false;  // why is that others may change the program
+};
+
+// Why path may not run as a program, or "" when it may. A .BAT file, which runs as a shell
+// script, and any program found beside KTAMRO.CFG must be trusted as KTAMRO.CFG is.
+std::string unfit_program(const std::string& path, bool beside_config, bool& untrusted) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return "not found";
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
-    if (ends_with_ci(path, ".bat")) {
-        if (st.st_mode & S_IWOTH) return "a batch file that others may write";
-        if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return "a batch file that cannot be read";
-        return nullptr;
+    if (::stat(path.c_str(), &st) != 0) return path + ": not found";
+    if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
+    const bool batch = ends_with_ci(path, ".bat");
+    if (batch || beside_config) {
+        const Trust t = trust_file(path);
+        untrusted = !t.trusted();
+        if (untrusted) {
+            std::string report = trust_report(t);
+            report.pop_back();  // its last line end: the caller ends the line
+            return report;
+        }
     }
-    if (::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return "not executable";
-    return nullptr;
+    if (batch && ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return path + ": a batch file that cannot be read";
+    if (!batch && ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return path + ": not executable";
+    return "";
 }
 
 // The entry of dir that one of the candidate names spells, case-insensitively, among those
 // that may run: the earliest candidate first, then the exact spelling, then sorted order.
-// why receives the first refusal of an entry that matched.
-std::string find_in_dir(const std::string& dir, const std::vector<std::string>& names, std::string& why) {
+// no receives the first refusal of an entry that matched.
+std::string find_in_dir(const std::string& dir, const std::vector<std::string>& names, Refusal& no) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return {};
     std::string best;
@@ -60,9 +74,10 @@ std::string find_in_dir(const std::string& dir, const std::vector<std::string>& 
         if (rank == names.size() || rank > best_rank) continue;
         bool exact = names[rank] == e->d_name;
         if (rank == best_rank && (best_exact > exact || (best_exact == exact && best < e->d_name))) continue;
-        std::string path = join(dir, e->d_name);
-        if (const char* bad = unfit_program(path)) {
-            if (why.empty()) why = path + ": " + bad;
+        bool untrusted = false;
+        const std::string bad = unfit_program(join(dir, e->d_name), dir == config_dir, untrusted);
+        if (!bad.empty()) {
+            if (no.why.empty()) no = Refusal{bad, untrusted};
             continue;
         }
         best = e->d_name;
@@ -115,26 +130,26 @@ std::vector<std::string> search_dirs() {
     return out;
 }
 
-// The host path of the program a word names, or "" with why set.
-std::string resolve_program(const std::string& word, std::string& why) {
+// The host path of the program a word names, or "" with no set.
+std::string resolve_program(const std::string& word, Refusal& no) {
     std::string found;
     if (looks_like_dos_path(word) || word.find('/') != std::string::npos) {
         std::string host;
         if (!dos_to_host(word.c_str(), host)) {
-            why = word + ": on no mapped drive";
+            no.why = word + ": on no mapped drive";
             return {};
         }
         size_t slash = host.rfind('/');
         std::string name = host.substr(slash + 1);
-        if (!name.empty()) found = find_in_dir(slash == 0 ? "/" : host.substr(0, slash), candidates(name), why);
-        if (found.empty() && why.empty()) why = word + ": not found";
+        if (!name.empty()) found = find_in_dir(slash == 0 ? "/" : host.substr(0, slash), candidates(name), no);
+        if (found.empty() && no.why.empty()) no.why = word + ": not found";
         return found;
     }
     for (const std::string& dir : search_dirs()) {
-        found = find_in_dir(dir, candidates(word), why);
+        found = find_in_dir(dir, candidates(word), no);
         if (!found.empty()) return found;
     }
-    if (why.empty()) why = word + ": not found on PATH" + (config_dir.empty() ? "" : " nor beside KTAMRO.CFG");
+    if (no.why.empty()) no.why = word + ": not found on PATH" + (config_dir.empty() ? "" : " nor beside KTAMRO.CFG");
     return {};
 }
 
@@ -195,9 +210,9 @@ DosCommand dos_command(const char* cmdline) {
             part = argument(w);
             want_file = false;
         } else if (want_program) {
-            std::string program = resolve_program(w, cmd.error);
-            if (program.empty()) return {"", cmd.error};
-            cmd.error.clear();
+            Refusal no;
+            std::string program = resolve_program(w, no);
+            if (program.empty()) return {"", no.why, false, no.untrusted};
             part = ends_with_ci(program, ".bat") ? "/bin/sh " + quoted(program) : quoted(program);
             want_program = false;
         } else {
@@ -240,8 +255,8 @@ std::string shell_quoted(const std::string& word) { return quoted(word); }
 
 std::string dos_program_path(const char* cmdline) {
     std::vector<std::string> words = split_words(cmdline);
-    std::string why;
-    return words.empty() || is_operator(words[0]) ? std::string() : resolve_program(words[0], why);
+    Refusal no;
+    return words.empty() || is_operator(words[0]) ? std::string() : resolve_program(words[0], no);
 }
 
 int shell_system(const std::string& line) {

@@ -8,6 +8,7 @@ struct DosCommand {
     std::string line;   // the /bin/sh command line; empty when the command cannot be started
     std::string error;  // why it cannot be started, naming the program word or file; else empty
     bool pipe = false;  // the line holds a | between programs
+    bool untrusted = false;  // it cannot start because its program is one others may change
 };
 
 // Translates a command line. It is split on blanks; the redirections COMMAND.COM knows (<, >,
@@ -18,7 +19,9 @@ struct DosCommand {
 // also with .BAT, .EXE or .COM, in the absolute directories of PATH and then in the directory
 // of the KTAMRO.CFG given to dos_set_config_file, never in the current directory unless the
 // word names it (.\KTEDIT.BAT). A program needs its execute bit; a .BAT file, which runs as a
-// shell script, must be readable and not writable by others.
+// shell script, must be readable. A .BAT file, and any program found beside KTAMRO.CFG, must
+// be trusted as KTAMRO.CFG is (trust_file); one that is not is refused with untrusted set and
+// the trust report as the error.
 DosCommand dos_command(const char* cmdline);
 
 // dos_command(cmdline).line: the /bin/sh command line, "" when it cannot be started.

@@ -45,4 +45,12 @@ int getch_plain() {
     return key.ch;
 }
 
+void pause_for_key() {
+    check_signals();
+    display().present(text_screen(), console_cursor());
+    BiosKey key;
+    while (display().next_key(key) && is_resize_key(key)) display().present(text_screen(), console_cursor());
+    check_signals();
+}
+
 void keyboard_reset() { pending_scan = -1; }

@@ -21,5 +21,10 @@ BiosKey read_key_or_resize();
 // returns 0 and leaves its scan code for the next read.
 int getch_plain();
 
+// Waits for one key after a report that ends the run ("Press any key to continue..."): the end
+// of the input ends the wait as a key would, with no report of its own, since the run stops
+// either way. A pending interrupt or termination signal ends the run with status 1.
+void pause_for_key();
+
 // Forgets a scan code left over by getch_plain (for tests that reset the program).
 void keyboard_reset();

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "test_support.h"
 
@@ -155,7 +157,8 @@ TEST_F(CommandLineTest, ProgramLookupAndWhatMayRun) {
         {"a program without its execute bit", "NOEXEC", nullptr, nullptr, "", "$BIN/noexec: not executable"},
         {"one without it is passed over", "LATER", nullptr, nullptr, "'$OBIN/later'", ""},
         {"a batch file that others may write", "OPEN", nullptr, nullptr, "",
-         "$BIN/open.bat: a batch file that others may write"},
+         "Not trusted: $BIN/open.bat: it is owned by $ME, mode 0666: every user may write it\n"
+         "Fix: chmod o-w $BIN/open.bat"},
         {"a directory", "DIR", nullptr, nullptr, "", "$BIN/dir.exe: not a regular file"},
         {"a later program of a pipe", "echo a | NOSUCH", nullptr, nullptr, "", "NOSUCH: not found on PATH"},
         {"a redirection with no file", "echo a >", nullptr, nullptr, "", "the command line ends with >"},
@@ -171,6 +174,49 @@ TEST_F(CommandLineTest, ProgramLookupAndWhatMayRun) {
         dos_set_config_file(c.config ? c.config : "");
         DosCommand cmd = dos_command(c.cmdline);
         EXPECT_EQ(cmd.line, want(c.want));
-        EXPECT_EQ(cmd.error, expand(expand(c.error, "BIN", tmp / "bin"), "C", drive.path()));
+        const passwd* me = getpwuid(geteuid());
+        EXPECT_EQ(cmd.error, expand(expand(expand(c.error, "BIN", tmp / "bin"), "C", drive.path()), "ME",
+                                    me ? me->pw_name : "?"));
+    }
+}
+
+// A program found beside KTAMRO.CFG, and a .BAT file anywhere, runs only when nobody but the
+// user and root can change it, as KTAMRO.CFG itself; one on PATH is the user's own choice.
+TEST_F(CommandLineTest, ProgramsOthersMayChangeDoNotRun) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of another user";
+    constexpr uid_t kNobody = 65534;
+    program(drive.path() + "/OTHER/KTEDIT.BAT");
+    program(drive.path() + "/OTHER/VIEW");
+    program(tmp / "bin/theirs");
+    program(tmp / "bin/their.bat");
+    for (const char* file : {"/OTHER/KTEDIT.BAT", "/OTHER/VIEW"})
+        ASSERT_EQ(chown((drive.path() + file).c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown((tmp / "bin/theirs").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown((tmp / "bin/their.bat").c_str(), kNobody, kNobody), 0);
+    struct Case {
+        const char* name;
+        const char* cmdline;
+        const char* want;   // the shell line, "" when it is refused
+        const char* owned;  // the file the refusal names
+    };
+    const Case cases[] = {
+        {"another user's .BAT beside KTAMRO.CFG", "ktedit.bat", "", "$C/OTHER/KTEDIT.BAT"},
+        {"another user's program beside KTAMRO.CFG", "VIEW", "", "$C/OTHER/VIEW"},
+        {"another user's .BAT on PATH", "THEIR", "", "$BIN/their.bat"},
+        {"another user's program on PATH", "THEIRS", "'$BIN/theirs'", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::EnvVar case_path("PATH", tmp / "bin");
+        dos_set_config_file("C:\\OTHER\\KTAMRO.CFG");
+        DosCommand cmd = dos_command(c.cmdline);
+        EXPECT_EQ(cmd.line, want(c.want));
+        EXPECT_EQ(cmd.untrusted, c.want[0] == '\0');
+        const std::string owned = want(c.owned);
+        EXPECT_EQ(cmd.error, owned.empty() ? ""
+                                           : "Not trusted: " + owned +
+                                                 ": it is owned by nobody, mode 0755, and only what you or root own is "
+                                                 "used\nFix: remove it and use one of your own, or have it made yours "
+                                                 "(chown root " + owned + ")");
     }
 }
