@@ -148,6 +148,11 @@ int run_check(int argc, char** argv) {
     const ReaderEntry* host = ok ? host_entry() : nullptr;
     const HandOffHost* hand_off = host ? host->hand_off : nullptr;
     if (ok) print_selection();
+    if (const Failure refused = ok ? untrusted_editor(argc, argv, host) : Failure{}) {
+        say("A run stops before the screens with:\n");
+        print_indented(refused.text);
+        ok = false;
+    }
     if (ok && !(hand_off && print_hand_off(*hand_off, argc, argv))) {
         try {
             run_adapters(dirs.current, argc, argv, after_adapter, nullptr);

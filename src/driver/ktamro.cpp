@@ -71,6 +71,12 @@ void keep_config(const Config& config, const RunDirs& dirs) {
     str_copy(kt.work_path, dirs.parent);
 }
 
+Failure untrusted_editor(int argc, const char* const* argv, const ReaderEntry* host) {
+    const char* cmdline = host && host->hand_off ? kt.MailEditor : choose_editor(argc, argv).command;
+    const DosCommand cmd = cmdline[0] ? dos_command(cmdline) : DosCommand{};
+    return cmd.untrusted ? failure(Fail::Stderr, "%s\n", cmd.error.c_str()) : Failure{};
+}
+
 bool ccmail_call(int argc, const char* const* argv) { return argc > 1 && contains(argv[1], "/ccmail"); }
 
 Config start_up(int argc, const char* const* argv, RunDirs& dirs) {
@@ -105,6 +111,7 @@ int ktamro_run(int argc, const char* const* argv) {
     const Config config = start_up(argc, argv, dirs);
     keep_config(config, dirs);
     const ReaderEntry* host = host_entry();
+    if (const Failure f = untrusted_editor(argc, argv, host)) end_with(f);
     HandOffRun editor_step;
     if (host && host->hand_off && hand_off_unframed(*host->hand_off, argc, argv, editor_step)) return 0;
     opening_screen();
