@@ -12,6 +12,7 @@
 #include "core/utf8.h"
 #include "driver/email_reply.h"
 #include "readers/email.h"
+#include "readers/encoded_words.h"
 
 namespace fuzz {
 
@@ -76,6 +77,27 @@ void check_frame(std::string_view frame, bool utf8) {
     }
 }
 
+bool is_utf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const Utf8Char c = utf8_decode(text.substr(at));
+        if (c.cp == kReplacementChar && c.len == 1) return false;
+        at += c.len;
+    }
+    return true;
+}
+
+// The encoded words of the whole draft, decoded into buffers of two sizes: the output fits
+// its buffer, and a text with no "=?" comes out as it went in.
+void check_encoded_words(std::string_view draft, const char* to) {
+    for (size_t cap : {size_t{7}, size_t{4096}}) {
+        std::string out(cap, 'x');
+        const size_t n = decode_encoded_words(draft, to, out.data(), cap);
+        expect(n < cap && out[n] == '\0', "decoded words overrun their buffer");
+        if (draft.find("=?") == std::string_view::npos && draft.size() < cap && draft.find('\0') == std::string_view::npos)
+            expect(std::string_view(out.data(), n) == draft, "text without encoded words changed");
+    }
+}
+
 }  // namespace
 
 void run_email(const uint8_t* data, size_t size) {
@@ -84,9 +106,17 @@ void run_email(const uint8_t* data, size_t size) {
     constexpr Charset kCharsets[] = {Charset::Cp437, Charset::Utf8, Charset::EightBit, Charset::Utf8};
     const Charset cs = kCharsets[data[2] & 3];
     const std::string draft(reinterpret_cast<const char*>(data) + 3, size - 3);
+    // The names are decoded into the reply's charset: bits 2-3 choose it.
+    constexpr const char* kNameCharsets[] = {"UTF-8", "ISO-8859-1", "KOI8-R", "ASCII"};
+    const char* names_in = cs == Charset::Cp437 ? "CP437" : kNameCharsets[(data[2] >> 2) & 3];
+    check_encoded_words(draft, names_in);
     char quote[6001];
-    const EmailDraft d = read_email_draft(draft, "Nora Whitfield", quote);
+    const EmailDraft d = read_email_draft(draft, "Nora Whitfield", quote, names_in);
     check_draft(draft, d, quote, sizeof quote);
+    expect(std::strlen(d.said.sender) < sizeof d.said.sender && std::strlen(d.recipient) < sizeof d.recipient,
+           "a name longer than its buffer");
+    if (std::strcmp(names_in, "UTF-8") == 0 && is_utf8(draft))
+        expect(is_utf8(d.said.sender) && is_utf8(d.recipient), "a name decoded into UTF-8 is not UTF-8");
     if (d.kind != DraftKind::Reply) return;
 
     const EmailReply reply = email_reply(d, quote);
