@@ -73,7 +73,7 @@ constexpr const char* kWeekdays[] = {
 };
 
 // Words between the date and the time: "at", "um", "à", "a las", "alle", "om".
-constexpr const char* kTimeWords[] = {"at ", "um ", "\xC3\xA0 ", "\xE0 ", "a las ", "a la ", "alle ", "om ", "kl. "};
+constexpr const char* kTimeWords[] = {"at ", "alle ore ", "um ", "\xC3\xA0 ", "\xE0 ", "a las ", "a la ", "alle ", "om ", "kl. "};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; }
@@ -309,6 +309,7 @@ bool read_dated(std::string_view body, const Language& lang, Attribution& a) {
     Cursor c{body};
     if (!take(c, lang.lead)) return false;
     skip_blanks(c);
+    take(c, "giorno ");  // Italian: "Il giorno mer 3 gen 2024 alle ore 09:05"
     Date d;
     bool weekday_plain = false;
     if (!take_date(c, d, lang.month_first, weekday_plain)) return false;

@@ -126,7 +126,8 @@ std::string_view display_name(std::string_view address) {
     address = trim(address);
     const size_t lt = address.find('<');
     if (lt != std::string_view::npos) {
-        const std::string_view name = trim(address.substr(0, lt));
+        std::string_view name = trim(address.substr(0, lt));
+        if (!name.empty() && name.back() == '(') name = trim(name.substr(0, name.size() - 1));  // "Dale (<d@...>)"
         if (!name.empty()) return name;
         const size_t gt = address.find('>', lt);
         return trim(address.substr(lt + 1, gt == std::string_view::npos ? gt : gt - lt - 1));
