@@ -54,6 +54,14 @@ int clean_columns(std::string_view line) {
     return cols;
 }
 
+// A body row that holds one word, with the quote markers in front of it: "│> > word".
+bool one_word_row(std::string_view line) {
+    size_t at = 0;
+    while (at < line.size() && line[at] != ' ' && line[at] != '>') ++at;  // the frame's side
+    while (at < line.size() && (line[at] == ' ' || line[at] == '>')) ++at;
+    return line.find(' ', at) == std::string_view::npos;
+}
+
 // The frame K-Tamro wrote (from its top edge to the empty line for the answer): no trailing
 // blank, no control character, within 78 columns, and a straight right border: every line
 // ends where the top edge ends, or one further with the shadow beside it; only a row that
@@ -69,8 +77,9 @@ void check_frame(std::string_view frame, bool utf8) {
         expect(line.empty() || line.back() != ' ', "a trailing blank in the frame");
         if (!utf8) continue;
         const int cols = clean_columns(line);
-        // A row holding a word wider than the frame passes the right side: it has no blank.
-        const bool wide_word = top >= 0 && cols > top + 1 && line.find(' ') == std::string_view::npos;
+        // A row holding a word wider than the frame passes the right side: after the frame's
+        // side and the word's quote markers it has no blank.
+        const bool wide_word = top >= 0 && cols > top + 1 && one_word_row(line);
         expect(cols >= 0 && (cols <= 78 || wide_word), "a frame line with a control character or over 78 columns");
         if (top < 0) top = cols;
         else if (!line.empty() && !wide_word) expect(cols == top || cols == top + 1, "the right border is not straight");
