@@ -113,9 +113,7 @@ public:
     // takes at most half the width).
     void start(std::string_view lead, std::string_view cont, Charset cs);
     // Characters of the run.
-    void text(std::string_view s, Charset cs) {
-        for (size_t at = 0; at < s.size();) add(read_cell(s, at, cs));
-    }
+    void text(std::string_view s, Charset cs);
     // The blank between two joined lines, unless the run ends in one.
     void join() {
         if (line_.n > lead_n_ && !is_blank(line_.cells[line_.n - 1])) add(kBlankTextCell);
@@ -165,6 +163,41 @@ void MailReflow::Flow::start(std::string_view lead, std::string_view cont, Chars
     if (cols * 2 <= width_) {
         prefix_n_ = n;
         std::memcpy(prefix_, cells, sizeof(TextCell) * static_cast<size_t>(n));
+    }
+}
+
+namespace {
+
+bool is_ascii_word_char(unsigned char b) { return b > 0x20 && b < 0x7F; }
+
+}  // namespace
+
+void MailReflow::Flow::text(std::string_view s, Charset cs) {
+    for (size_t at = 0; at < s.size();) {
+        // A run of printable ASCII before another ASCII byte (or the end) is one column a
+        // character in every charset: no mark, selector or joiner follows it. When it fits the
+        // line it goes in whole.
+        size_t end = at;
+        while (end < s.size() && is_ascii_word_char(static_cast<unsigned char>(s[end]))) ++end;
+        // Before a byte above 127 the run's last character waits: a mark may join it.
+        if (end < s.size() && static_cast<unsigned char>(s[end]) >= 0x80 && end > at) --end;
+        if (end > at) {
+            const int n = static_cast<int>(end - at);
+            if (!long_word_ && line_.cols + n <= width_) {
+                for (size_t k = at; k < end; ++k) line_.cells[line_.n++] = TextCell{static_cast<unsigned char>(s[k]), 1};
+                line_.cols += n;
+            } else {
+                for (size_t k = at; k < end; ++k) add(TextCell{static_cast<unsigned char>(s[k]), 1});
+            }
+            at = end;
+            continue;
+        }
+        if (s[at] == ' ') {
+            add(kBlankTextCell);
+            ++at;
+            continue;
+        }
+        add(read_cell(s, at, cs));
     }
 }
 
@@ -294,7 +327,9 @@ void MailReflow::line(std::string_view text) {
     for (; held_empty_ > 0 && lines_.empty(); --held_empty_) flow_->empty();
     int prev_markers = -1;
     if (!lines_.empty()) quote_prefix(std::string_view(text_).substr(lines_.back().begin, lines_.back().prefix), prev_markers);
-    if ((!lines_.empty() && prev_markers != markers) || text_.size() + text.size() > kParagraphCap) flush();
+    if ((!lines_.empty() && prev_markers != markers) || text_.size() + text.size() > kParagraphCap ||
+        lines_.size() >= kParagraphLines)
+        flush();
 
     Source s{text_.size(), text.size(), prefix, prefix, Kind::Prose, 0, 0, 0, false, soft};
     const size_t marker = list_marker(content);

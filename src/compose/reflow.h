@@ -45,7 +45,8 @@ struct TextLine {
 // frame) joins nothing to the line before it. Joined lines are broken again at the last blank
 // that fits; a word wider than the line stands whole on a line of its own. A blank line is an
 // empty body line; a quoted one keeps its markers. Empty lines at the end give none. Memory
-// stays bounded: a paragraph longer than kParagraphCap bytes is taken in parts.
+// stays bounded: a paragraph longer than kParagraphCap bytes or kParagraphLines lines is taken
+// in parts.
 class MailReflow : public Sink<PlainLine> {
 public:
     MailReflow(int width, Charset cs, Sink<TextLine>& sink);
@@ -63,6 +64,7 @@ public:
 
     static constexpr int kMinWrapWidth = 36;
     static constexpr size_t kParagraphCap = 1 << 16;
+    static constexpr size_t kParagraphLines = 1024;
 
     struct Source;  // one line of the paragraph being gathered
     class Flow;     // breaks lines at the width

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "compose/frame_layout.h"
@@ -44,6 +45,10 @@ void emit(OutLine& line, Charset cs, ByteSink& out, bool keep_empty = true) {
     char bytes[(sizeof line.cells / sizeof line.cells[0]) * kCellBytesMax + 1];
     size_t len = 0;
     for (int i = 0; i < n; ++i) {
+        if (line.cells[i].ch < 0x80) {  // ASCII is its own byte in every charset
+            bytes[len++] = static_cast<char>(line.cells[i].ch);
+            continue;
+        }
         char one[kCellBytesMax];
         const size_t k = cell_bytes(line.cells[i], cs, one);
         for (size_t b = 0; b < k; ++b) bytes[len++] = one[b];
@@ -66,7 +71,9 @@ void write_row(const Frame& f, const GlyphRow& row, bool keep_empty = true) {
 // is not the thumb's, and at most kHeld wait; past that the oldest goes out without it.
 class FrameBody : public Sink<TextLine> {
 public:
-    explicit FrameBody(const Frame& f) : f_(f), held_(kHeld) {}
+    explicit FrameBody(const Frame& f)
+        : f_(f), held_(kHeld), left_(bytes_of(f.layout.left, f.cs)), right_(bytes_of(f.layout.right, f.cs)),
+          thumb_(bytes_of(f.layout.thumb, f.cs)) {}
     // The text has reached `rows` lines so far (its line feeds plus one).
     void rows_read(int rows) { rows_ = rows; }
     void put(const TextLine& text) override {
@@ -95,21 +102,48 @@ private:
     }
     // A line holding a word wider than the frame passes its right side: the row has the
     // left side and the word, and no right side nor shadow, so nothing sticks to the word.
+    // Body lines are most of the output: their bytes are made here at once.
     void write(const TextLine& text, int countdown) {
-        const FrameLayout& l = f_.layout;
-        OutLine line;
-        put_glyphs(line, l.left.g, l.left.n, f_.cs);
-        for (int i = 0; i < text.n; ++i) put_cell(line, text.cells[i]);
-        if (text.cols <= l.inner_width) {
-            for (int col = text.cols; col < l.inner_width; ++col) put_cell(line, kBlankTextCell);
-            const Border& right = countdown == kThumbCountdown ? l.thumb : l.right;
-            put_glyphs(line, right.g, right.n, f_.cs);
+        char bytes[kLineCells * kCellBytesMax + 2 * kFrameRowMax * kCellBytesMax + 1];
+        size_t len = 0;
+        std::memcpy(bytes, left_.data(), left_.size());
+        len += left_.size();
+        for (int i = 0; i < text.n; ++i) {
+            if (text.cells[i].ch < 0x80) {  // ASCII is its own byte in every charset
+                bytes[len++] = static_cast<char>(text.cells[i].ch);
+                continue;
+            }
+            char one[kCellBytesMax];
+            const size_t k = cell_bytes(text.cells[i], f_.cs, one);
+            for (size_t b = 0; b < k; ++b) bytes[len++] = one[b];
         }
-        emit(line, f_.cs, f_.out);
+        const int inner = f_.layout.inner_width;
+        if (text.cols <= inner) {
+            std::memset(bytes + len, ' ', static_cast<size_t>(inner - text.cols));
+            len += static_cast<size_t>(inner - text.cols);
+            const std::string& right = countdown == kThumbCountdown ? thumb_ : right_;
+            std::memcpy(bytes + len, right.data(), right.size());
+            len += right.size();
+        }
+        while (len > 0 && bytes[len - 1] == ' ') --len;
+        bytes[len++] = '\n';
+        f_.out.put({bytes, len});
+    }
+
+    // The bytes of glyphs in the frame's charset, without blanks at their end.
+    static std::string bytes_of(const Border& b, Charset cs) {
+        std::string out;
+        for (int i = 0; i < b.n; ++i) {
+            char one[kCellBytesMax];
+            out.append(one, cell_bytes(glyph_cell(static_cast<uint8_t>(b.g[i]), cs), cs, one));
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
     }
 
     const Frame& f_;
     std::vector<TextLine> held_;
+    std::string left_, right_, thumb_;  // the sides' bytes
     int first_ = 0, count_ = 0;  // the lines waiting, in held_ from first_ on
     int written_ = 0;            // body lines written
     int rows_ = 0;

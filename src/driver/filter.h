@@ -3,8 +3,11 @@
 #pragma once
 #include "core/styles.h"
 
-// Reads all of standard input and writes it re-flowed inside the frame and shadow of styles
-// (the Windows frame's shadow raised as the menus raise it) to standard output, with no
-// header sentence: in UTF-8 when the locale's charset is UTF-8, else in CP437. Returns the
-// status: 0, or 1 after a one-line report when the input cannot be read or the output written.
+// Reads standard input and writes it, frames in it taken apart and re-flowed, inside the frame
+// and shadow of styles (the Windows frame's shadow raised as the menus raise it) to standard
+// output, with no header sentence, in the charset text_charset tells from the input's first
+// 64 KiB and the locale. The text streams through paragraph by paragraph: memory stays
+// bounded whatever its length (a line longer than 64 KiB is taken in parts, ended at blanks).
+// Returns the status: 0, or 1 after a one-line report when the input cannot be read (what was
+// framed so far is out, without the frame's end) or the output written.
 int run_filter(Styles styles);
