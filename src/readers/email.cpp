@@ -208,7 +208,7 @@ void name_the_sender(EmailDraft& d, const char* charset) {
     const std::string_view name = d.said.sender[0] ? std::string_view(d.said.sender)
                                                     : first_address(field_value(d.headers, "to", to));
     char sender[sizeof d.said.sender];
-    std::memcpy(sender, name.data(), std::min(name.size(), sizeof sender - 1));
+    if (!name.empty()) std::memcpy(sender, name.data(), std::min(name.size(), sizeof sender - 1));
     sender[std::min(name.size(), sizeof sender - 1)] = '\0';
     set_name(d.said.sender, sender, charset);
     if (d.said.sender[0] == '\0') {

@@ -402,6 +402,8 @@ TEST(DescriptorsE2E, TheReportNamesTheRealCause) {
         test::Started run = test::start_ktamro(t.work(), {"MESSAGE.TXT", "REPLY.TXT"}, "Dk",
                                                {{"HOME", t.tmp.path()}, {"XDG_CONFIG_HOME", ""}}, c.in_child);
         auto r = test::finish_ktamro(run);
+        // A dynamically linked binary (the sanitizer build) cannot load its libraries first.
+        if (has(r.err, "error while loading shared libraries")) GTEST_SKIP() << "the binary is linked dynamically";
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.rfind(c.report, 0), 0u) << r.err;
         EXPECT_EQ(has(r.err, "Error opening"), !c.config_there) << r.err;

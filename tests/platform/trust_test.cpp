@@ -16,7 +16,7 @@ namespace {
 
 using Fault = Trust::Fault;
 
-constexpr unsigned kAlice = 1000, kBob = 1001, kCarol = 1002;
+constexpr unsigned kAlice = 1000, kBob = 1001;
 constexpr unsigned kAliceGroup = 1000, kUsers = 100, kTeam = 2000, kSolo = 2001, kAdmins = 2002, kUnlisted = 3000;
 
 // Makes path (a file, or a directory when dir) with the owner, group and mode given.
