@@ -5,10 +5,8 @@
 // mail as it would arrive.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "e2e/run_binary.h"
@@ -58,7 +56,8 @@ protected:
         ASSERT_EQ(symlink(KTAMRO_BINARY, (tmp / "bin/ktamro").c_str()), 0);
         script("type.sh", std::string("printf '") + kTyped + "\\n' >> \"$1\"");
         script("keep.sh", "exit 0");
-        script("sendmail.sh", "cat > \"$(dirname \"$0\")/sent.eml\"");
+        // The mail as it would leave, put in place whole once it is all there.
+        script("sendmail.sh", "d=$(dirname \"$0\"); cat > \"$d/sent.tmp\" && mv \"$d/sent.tmp\" \"$d/sent.eml\"");
     }
     void script(const std::string& name, const std::string& body) {
         write_file(tmp / name, "#!/bin/sh\n" + body + "\n");
@@ -93,12 +92,7 @@ protected:
     }
 
     // The mail sendmail kept, once it is there.
-    std::string sent() {
-        const std::string path = tmp / "sent.eml";
-        for (int i = 0; i < 200 && !test::file_exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return read_file(path);
-    }
+    std::string sent() { return test::wait_for_file(tmp / "sent.eml"); }
 };
 
 size_t count_of(const std::string& text, const std::string& part) {
