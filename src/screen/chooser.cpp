@@ -8,7 +8,6 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "screen/menus.h"
 #include "screen/primitives.h"
 
 namespace {
@@ -25,7 +24,7 @@ constexpr const char* kTitles[] = {
     " \x18\x19 Enter  D:defaults  Esc:leave",
 };
 
-// A menu entry without the blanks around it.
+// A menu label without the blanks around it.
 std::string label_of(const char* entry) {
     std::string s = entry;
     const size_t first = s.find_first_not_of(' ');
@@ -112,8 +111,8 @@ void draw_chooser(ScreenSize size, const PreviewLines& preview, bool frame_list,
     set_cursor_shape(CursorShape::Hidden);
     draw_title(size.cols);
     std::string frames[kFrameStyles], shadows[kShadowStyles];
-    for (int i = 0; i < kFrameStyles; ++i) frames[i] = label_of(frame_menu_entry(static_cast<FrameStyle>(i)));
-    for (int i = 0; i < kShadowStyles; ++i) shadows[i] = label_of(shadow_menu_entry(static_cast<ShadowStyle>(i)));
+    for (int i = 0; i < kFrameStyles; ++i) frames[i] = label_of(frame_record(static_cast<FrameStyle>(i)).menu_label);
+    for (int i = 0; i < kShadowStyles; ++i) shadows[i] = label_of(shadow_record(static_cast<ShadowStyle>(i)).menu_label);
     const int frame_at = static_cast<int>(marked.frame), shadow_at = static_cast<int>(marked.shadow);
     // Side by side where both fit, else the list in use alone.
     if (size.cols >= 2 * kListCols + 2) {

@@ -25,7 +25,8 @@ enum class ChooserEnd {
 
 // Draws the chooser in the top-left part of the text screen that the display's size shows and
 // reads keys as the menus do: Up and Down move in the frame list, Enter takes the frame and
-// moves to the shadow list, where Enter takes the shadow; D and E take defaults; Esc leaves.
+// moves to the shadow list, where Enter takes the shadow; D and E take defaults; Q goes back
+// to the frame list; Esc leaves. Both lists start at defaults.
 // A change of the terminal's size draws it again for the new size. Sets chosen for Chosen
 // only. On return the display asks for the program's screens' size again (kScreensNeed) and
 // still reports resizes; the window is the whole screen and the cursor normal.

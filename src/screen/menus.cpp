@@ -116,7 +116,3 @@ Styles do_menu(Styles defaults) {
 }
 
 bool do_menu_or_leave(Styles defaults, Styles& chosen) { return menu_bar(defaults, true, chosen); }
-
-const char* frame_menu_entry(FrameStyle style) { return frame_record(style).menu_label; }
-
-const char* shadow_menu_entry(ShadowStyle style) { return shadow_record(style).menu_label; }

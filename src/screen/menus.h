@@ -14,6 +14,3 @@ bool do_menu_or_leave(Styles defaults, Styles& chosen);
 FrameStyle border_menu();
 // The shadow-style menu; returns the style taken with Enter.
 ShadowStyle shadow_menu();
-// The entry of a style in its pick list, as the menu shows it (CP437, blank-padded).
-const char* frame_menu_entry(FrameStyle style);
-const char* shadow_menu_entry(ShadowStyle style);
