@@ -127,9 +127,9 @@ std::string directory_of(const std::string& path) {
 // The verdict on a directory a file lies in: a sticky one leaves it to the file's owner.
 Trust judge_directory(const std::string& dir, const TrustedUsers& who) {
     struct stat st;
-    if (::stat(dir.c_str(), &st) != 0) return cannot_examine(dir);
-    if (st.st_mode & S_ISVTX) return {};
-    Trust t = judge(st, dir, who);
+    const bool examined = ::stat(dir.c_str(), &st) == 0;
+    if (examined && (st.st_mode & S_ISVTX)) return {};
+    Trust t = examined ? judge(st, dir, who) : cannot_examine(dir);
     t.in_directory = true;
     return t;
 }

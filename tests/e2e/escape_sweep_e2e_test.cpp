@@ -107,6 +107,33 @@ TEST_F(EscapeSweepE2E, NoLineOfCheckPassesAControlByte) {
          {"M" + kEvil, "R", up, "x"},
          false,
          {"Editor: [MAIL EDITOR], cannot start:"}},
+        {"a KTAMRO.CFG that is not trusted",
+         [](EscapeSweepE2E& t) {
+             t.default_tree();
+             chmod(t.root.c_str(), 0777);
+         },
+         "WORK",
+         {},
+         true,
+         {"    Not trusted:", "    Fix:"}},
+        {"an editor that is not trusted",
+         [](EscapeSweepE2E& t) {
+             t.default_tree();
+             write_file(t.root + "/KTEDIT.BAT", "true\n");
+             chmod((t.root + "/KTEDIT.BAT").c_str(), 0646);
+         },
+         "WORK",
+         {"M" + kEvil, "R", "/e", "x"},
+         true,
+         {"    Not trusted:", "    Fix:"}},
+        {"a KTAMRO.CFG that is a directory",
+         [](EscapeSweepE2E& t) {
+             TempDir::mkdirs(t.root + "/WORK/KTAMRO.CFG");
+         },
+         "WORK",
+         {},
+         true,
+         {"    Error opening"}},
         {"no KTAMRO.CFG: the places searched",
          [](EscapeSweepE2E& t) { TempDir::mkdirs(t.root + "/WORK"); },
          "WORK",
