@@ -4,7 +4,6 @@
 // out.
 #include "readers/email.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/utf8.h"
@@ -208,8 +207,9 @@ void name_the_sender(EmailDraft& d, const char* charset) {
     const std::string_view name = d.said.sender[0] ? std::string_view(d.said.sender)
                                                     : first_address(field_value(d.headers, "to", to));
     char sender[sizeof d.said.sender];
-    if (!name.empty()) std::memcpy(sender, name.data(), std::min(name.size(), sizeof sender - 1));
-    sender[std::min(name.size(), sizeof sender - 1)] = '\0';
+    const size_t n = utf8_cut(name, sizeof sender - 1);
+    if (n > 0) std::memcpy(sender, name.data(), n);
+    sender[n] = '\0';
     set_name(d.said.sender, sender, charset);
     if (d.said.sender[0] == '\0') {
         d.said = Attribution{};
