@@ -100,3 +100,16 @@ TEST_F(ChooserTmuxE2E, ResizesMoveBetweenTheChooserAndTheMenus) {
     EXPECT_EQ(status(), "0\n");
     EXPECT_NE(read_file(draft).find(kSingleTop), std::string::npos) << read_file(draft);
 }
+
+// Below the chooser's own least size the terminal says how large it must be, until it is.
+TEST_F(ChooserTmuxE2E, BelowItsLeastSizeANoticeAsksForMore) {
+    test::TmuxSession t("kt", tmp);
+    start(t, 28, 12);
+    ASSERT_TRUE(t.wait_for("30 x 13")) << t.screen();
+    EXPECT_EQ(t.seen().find(kChooserTitle), std::string::npos);
+    t.resize(80, 18);
+    ASSERT_TRUE(t.wait_for(kChooserTitle)) << t.screen();
+    t.keys("Escape");
+    EXPECT_EQ(status(), "0\n");
+    EXPECT_EQ(read_file(draft), kReply);
+}
