@@ -76,8 +76,8 @@ size_t prefix_of(std::string_view s, int& markers) {
 Unframer::Unframer(Charset cs, Sink<PlainLine>& out) : cs_(cs), out_(out) {
     for (const FrameRecord& r : kFrameRecords) {
         shapes_.push_back(shape_of(r.style, cs));
-        // A frame written under a CP437 locale, quoted in a UTF-8 draft.
-        if (cs == Charset::Utf8) shapes_.push_back(shape_of(r.style, Charset::Cp437));
+        // A frame written under a CP437 locale, quoted in a UTF-8 draft or an 8-bit one.
+        if (cs != Charset::Cp437) shapes_.push_back(shape_of(r.style, Charset::Cp437));
     }
     for (const Shape& s : shapes_)
         for (const std::string* row : {&s.top, &s.left, &s.bottom_start})
@@ -131,7 +131,7 @@ bool Unframer::frame_line(std::string_view text, std::string_view rest, size_t p
     }
     for (; held_blanks_ > 0; --held_blanks_) give(held_prefix_);
     scratch_.assign(text.substr(0, prefix_len));
-    if (s.enc == cs_) {
+    if (s.enc == cs_ || cs_ != Charset::Utf8) {  // an 8-bit text keeps its bytes
         scratch_.append(content);
     } else {
         for (char c : content) {  // CP437 bytes in UTF-8 text: the text in UTF-8

@@ -16,9 +16,9 @@ struct PlainLine {
 };
 
 // Passes text on line by line with every K-Tamro frame in it taken apart. The frames are
-// known by the one frame layout, in the text's charset (Utf8: also in CP437 bytes, a frame
-// written under a CP437 locale, whose text then comes back in UTF-8; EightBit: the ASCII
-// frame). A frame starts at a line that is one style's top edge exactly, after a quote prefix
+// known by the one frame layout, in the text's charset (EightBit: the ASCII frame) and in
+// CP437 bytes (a frame written under a CP437 locale; in UTF-8 text its text comes back in
+// UTF-8, in 8-bit text as its bytes). A frame starts at a line that is one style's top edge exactly, after a quote prefix
 // of '>' and blanks (any depth) or none. Its body lines (the same depth, starting with the
 // frame's left side) give their text with the prefix in front, padding and the right side
 // with its shadow or scroll bar removed; the text's own '>' lines stay as they are. The empty

@@ -102,6 +102,45 @@ TEST(EmailReplyTest, NeomuttDraftWithHeaders) {
 
 // The draft is replaced by its reply, bytes as written, mode kept; a file that cannot be
 // replaced is left as it was.
+// Every line of text with "> " in front, as a mail program quotes it.
+std::string quoted(const std::string& text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t lf = text.find('\n', at);
+        out += "> " + text.substr(at, lf - at) + "\n";
+        at = lf + 1;
+    }
+    return out;
+}
+
+// Replies to replies: the framed reply quoted back has one frame, its sentence a line of its
+// own; a top-posted letter keeps its history after the signature; one empty line after the
+// frame stays one.
+TEST(EmailReplyTest, RepliesToFramedRepliesAndTopPostedLetters) {
+    const std::string first = reply_to("On Mon, 1 Jan 2024, Dale Brook wrote:\n> Hello Nora,\n>\n> Saturday?\n", "Nora Whitfield");
+    const std::string second = reply_to("On Tue, 2 Jan 2024, Nora Whitfield wrote:\n" + quoted(first + "Yes, Saturday.\n"),
+                                        "Dale Brook");
+    EXPECT_EQ(second, "On 01-02-24 Nora Whitfield wrote to Dale Brook\n" + kTop +
+                          body("On 01-01-24 Dale Brook wrote to Nora Whitfield", 46) + body("Hello Nora,", 11) +
+                          body("", 0) + body("Saturday?", 9) + body("", 0) + body("Yes, Saturday.", 14) + kClosing +
+                          kBottom + "\n");
+    const std::string third = reply_to("On Wed, 3 Jan 2024, Dale Brook wrote:\n" + quoted(second + "Good.\n"), "Nora Whitfield");
+    size_t tops = 0;
+    for (size_t at = third.find("╔"); at != std::string::npos; at = third.find("╔", at + 1)) ++tops;
+    EXPECT_EQ(tops, 1u) << third;
+    for (const char* kept : {"On 01-02-24 Nora Whitfield wrote to Dale Brook", "On 01-01-24 Dale Brook wrote", "Saturday?",
+                             "Yes, Saturday.", "Good."})
+        EXPECT_NE(third.find(kept), std::string::npos) << kept << "\n" << third;
+
+    const std::string top_posted = reply_to(
+        "On Tue, 2 Jan 2024, Dale Brook wrote:\n> Saturday it is.\n> -- \n> Dale\n> On Mon, 1 Jan 2024, Nora Whitfield wrote:\n"
+        "> > Does Saturday work?\n\n-- \nNora\n",
+        "Nora Whitfield");
+    EXPECT_EQ(top_posted, "On 01-02-24 Dale Brook wrote to Nora Whitfield\n" + kTop + body("Saturday it is.", 15) +
+                              body("--", 2) + body("Dale", 4) + body("On Mon, 1 Jan 2024, Nora Whitfield wrote:", 41) +
+                              body("> Does Saturday work?", 21) + kClosing + kBottom + "\n-- \nNora\n");
+}
+
 TEST(EmailReplyTest, ReplacesTheDraftFile) {
     test::TempDir dir;
     const std::string path = dir / "neomutt-host-1000-42-123";

@@ -223,3 +223,127 @@ TEST(FilterE2E, HelpListsTheStyles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of each body row of the frame in out (the rows between the top edge and the bottom
+// edge), the left side and the right side with its shadow taken off.
+std::vector<std::string> body_rows(const std::string& out) {
+    std::vector<std::string> rows;
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < out.size();) {
+        const size_t lf = out.find('\n', at);
+        lines.push_back(out.substr(at, lf - at));
+        at = lf + 1;
+    }
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        std::string row = lines[i];
+        if (row.rfind("\xE2\x94\x94", 0) == 0) break;  // └: the bottom edge
+        size_t start = 3;                               // │ in UTF-8
+        size_t end = row.size();
+        while (end > start && static_cast<unsigned char>(row[end - 1]) >= 0x80) --end;  // side and shadow
+        while (end > start && row[end - 1] == ' ') --end;
+        rows.push_back(row.substr(start, end - start));
+    }
+    return rows;
+}
+
+// The words of a text in order, frame glyphs and quote markers left out.
+std::vector<std::string> plain_words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        // Markers and the Windows frame's brackets hold no letter or digit: no words.
+        if (word.find_first_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
+            words.push_back(word);
+        word.clear();
+    };
+    for (size_t at = 0; at < text.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c == ' ' || c == '\n' || c >= 0x80) flush();  // frame glyphs are no letters here
+        else word += text[at];
+    }
+    flush();
+    return words;
+}
+
+int top_edges(const std::string& out) {
+    int n = 0;
+    for (size_t at = out.find("\xE2\x94\x8C"); at != std::string::npos; at = out.find("\xE2\x94\x8C", at + 1)) ++n;  // ┌
+    return n;
+}
+
+}  // namespace
+
+// Real letters through the filter: what the sender's program wrapped is joined, the shape of
+// the rest stays, a quoted K-Tamro frame is taken apart, no word is lost or split.
+TEST(FilterE2E, RealLettersKeepTheirShapeAndOneFrame) {
+    const std::string url = "https://allotments.example.org/plans/plot-14-layout-version-3-final-really-final.pdf";
+    const std::string old_reply = run_ktamro("/", {"--frame", "6", "--shadow", "block"},
+                                             "Hello Nora,\n\nthe table fits in the car after all.\n\nCheers,\nDale\n", kUtf8)
+                                      .out;
+    std::string quoted_reply;
+    for (size_t at = 0; at < old_reply.size();) {
+        const size_t lf = old_reply.find('\n', at);
+        quoted_reply += "> " + old_reply.substr(at, lf - at) + "\n";
+        at = lf + 1;
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> rows;  // rows the frame must hold, in order
+    };
+    const Case cases[] = {
+        {"a list", "Things to bring:\n- the folding table\n- two watering cans\n",
+         {"Things to bring:", "- the folding table", "- two watering cans"}},
+        {"a sign-off", "See you on Saturday.\n\nCheers,\nDale\n", {"See you on Saturday.", "", "Cheers,", "Dale"}},
+        {"a URL wider than the frame", "The plan is at " + url + " now.\n", {"The plan is at", url, "now."}},
+        {"a forwarded header block",
+         "---------- Forwarded message ---------\nDate: Tue, 2 Jan 2024 09:05\nFrom: Dale Brook <dale@example.org>\n"
+         "Subject: Saturday\n",
+         {"Date: Tue, 2 Jan 2024 09:05", "From: Dale Brook <dale@example.org>", "Subject: Saturday"}},
+        {"a reply to a framed reply, unquoted", "On 01-03-24 Dale Brook wrote to Nora Whitfield\n" + old_reply + "\nThanks!\n",
+         {"On 01-03-24 Dale Brook wrote to Nora Whitfield", "Hello Nora,", "", "the table fits in the car after all.", "",
+          "Cheers,", "Dale", "", "Thanks!"}},
+        {"a reply to a framed reply, quoted", "> On 01-03-24 Dale Brook wrote to Nora Whitfield\n" + quoted_reply + ">\nThanks!\n",
+         {"> On 01-03-24 Dale Brook wrote to Nora Whitfield", "> Hello Nora,", ">",
+          "> the table fits in the car after all.", ">", "> Cheers,", "> Dale", ">", "Thanks!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = run_ktamro("/", {"--frame", "4"}, c.text, kUtf8);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(top_edges(r.out), 1) << r.out;
+        EXPECT_TRUE(is_valid_utf8(r.out));
+        const std::vector<std::string> rows = body_rows(r.out);
+        size_t found = 0;
+        for (const std::string& row : rows)
+            if (found < c.rows.size() && row == c.rows[found]) ++found;
+        EXPECT_EQ(found, c.rows.size()) << r.out;
+        EXPECT_EQ(plain_words(r.out.substr(r.out.find('\n') + 1, r.out.rfind("[ K-Tamro") - r.out.find('\n') - 1)),
+                  plain_words(c.text.find("K-Tamro") == std::string::npos
+                               ? c.text
+                               : std::string(c.text).erase(c.text.find("[ K-Tamro"), 16)))
+            << r.out;
+    }
+}
+
+// A frame written in CP437 bytes comes apart whatever the locale (the text, no UTF-8, is
+// framed as 8-bit text), and the output holds only bytes the input had, or ASCII.
+TEST(FilterE2E, Cp437FramesComeApartInEveryLocale) {
+    // The double frame with the light shadow, as a CP437 locale writes it.
+    auto row = [](const std::string& text) { return "\xBA" + text + std::string(71 - text.size(), ' ') + "\xBA\xB0\n"; };
+    std::string old_reply = "\xC9" + std::string(71, '\xCD') + "\xBB\n" + row("Hello Nora,") + row("the caf\x82.") + row("") +
+                            "\xC8" + std::string(54, '\xCD') + "[ K-Tamro v2.2 ]\xCD\xBC\xB0\n  " + std::string(71, '\xB0') + "\n";
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const std::string text = "On 01-03-24 Dale wrote to Nora\n" + old_reply;
+        auto r = run_ktamro("/", {"--frame", "4"}, text, {{"LC_ALL", locale}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("\xC9\xCD"), std::string::npos) << "the old top edge is gone";
+        EXPECT_NE(r.out.find("Hello Nora,"), std::string::npos);
+        EXPECT_NE(r.out.find("the caf"), std::string::npos);
+        EXPECT_EQ(top_edges(r.out) + (r.out.rfind("+---", 0) == 0), 1) << r.out;
+        EXPECT_TRUE(only_ascii_and_bytes_of(r.out, text)) << r.out;
+    }
+}
