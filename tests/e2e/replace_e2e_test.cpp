@@ -53,13 +53,23 @@ void add_program(const std::string& path, const std::string& script) {
 
 // The default example in a temporary directory that other users may enter.
 struct Tree {
-    Tree() {
+    explicit Tree(const std::string& base = "/tmp") : tmp(base) {
         test::copy_example("default", tmp.path());
         chmod(tmp.path().c_str(), 0755);
     }
     std::string work() const { return tmp / "WORK"; }
     TempDir tmp;
 };
+
+// Where files can have user attributes: /tmp, else the build directory (tmpfs may keep none).
+std::string attribute_base() {
+    for (const char* base : {"/tmp", KTAMRO_BUILD_DIR}) {
+        TempDir probe(base);
+        write_file(probe / "f", "");
+        if (setxattr((probe / "f").c_str(), "user.probe", "1", 1, 0) == 0) return base;
+    }
+    return "/tmp";
+}
 
 // A draft with a quote to frame, as mutt writes one.
 const char kDraft[] = "From: Nora <nora@example.org>\nTo: Dale <dale@example.org>\nSubject: Re: seeds\n\n"
@@ -181,9 +191,10 @@ TEST(AttributesE2E, AReplacedReplyKeepsWhatItHad) {
         {"a second hard link", false, kRoot, kRoot, 0644, nullptr, false, true},
         {"nobody's reply with a second link, replaced by nobody", true, kNobody, kNobody, 0600, nullptr, false, true},
     };
+    const std::string base = attribute_base();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Tree t;
+        Tree t(base);
         ASSERT_EQ(chown(t.work().c_str(), kNobody, kNobody), 0);
         const std::string reply = t.work() + "/REPLY.TXT", other = t.tmp / "OTHER.TXT";
         write_file(reply, kOld);
