@@ -3,6 +3,7 @@
 // charset; the parts must lie in their places and the frame must be clean and straight.
 #include "targets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -54,12 +55,16 @@ int clean_columns(std::string_view line) {
     return cols;
 }
 
-// A body row that holds one word, with the quote markers in front of it: "│> > word".
-bool one_word_row(std::string_view line) {
-    size_t at = 0;
-    while (at < line.size() && line[at] != ' ' && line[at] != '>') ++at;  // the frame's side
-    while (at < line.size() && (line[at] == ' ' || line[at] == '>')) ++at;
-    return line.find(' ', at) == std::string_view::npos;
+// A body row that holds a word wider than any frame's inside (after quote markers or a list
+// marker, as the re-flow keeps them in front of it): it may pass the right side.
+bool holds_wide_word(std::string_view line) {
+    constexpr int kNarrowestInside = 60;
+    for (size_t at = 0; at < line.size();) {
+        const size_t blank = std::min(line.find(' ', at), line.size());
+        if (text_columns(line.substr(at, blank - at)) > kNarrowestInside) return true;
+        at = blank + 1;
+    }
+    return false;
 }
 
 // The frame K-Tamro wrote (from its top edge to the empty line for the answer): no trailing
@@ -77,9 +82,7 @@ void check_frame(std::string_view frame, bool utf8) {
         expect(line.empty() || line.back() != ' ', "a trailing blank in the frame");
         if (!utf8) continue;
         const int cols = clean_columns(line);
-        // A row holding a word wider than the frame passes the right side: after the frame's
-        // side and the word's quote markers it has no blank.
-        const bool wide_word = top >= 0 && cols > top + 1 && one_word_row(line);
+        const bool wide_word = top >= 0 && cols > top + 1 && holds_wide_word(line);
         expect(cols >= 0 && (cols <= 78 || wide_word), "a frame line with a control character or over 78 columns");
         if (top < 0) top = cols;
         else if (!line.empty() && !wide_word) expect(cols == top || cols == top + 1, "the right border is not straight");
@@ -115,9 +118,10 @@ void run_email(const uint8_t* data, size_t size) {
     constexpr Charset kCharsets[] = {Charset::Cp437, Charset::Utf8, Charset::EightBit, Charset::Utf8};
     const Charset cs = kCharsets[data[2] & 3];
     const std::string draft(reinterpret_cast<const char*>(data) + 3, size - 3);
-    // The names are decoded into the reply's charset: bits 2-3 choose it.
-    constexpr const char* kNameCharsets[] = {"UTF-8", "ISO-8859-1", "KOI8-R", "ASCII"};
-    const char* names_in = cs == Charset::Cp437 ? "CP437" : kNameCharsets[(data[2] >> 2) & 3];
+    // The names are decoded into the reply's charset, as the run does: bits 2-3 choose an
+    // 8-bit one.
+    constexpr const char* kEightBit[] = {"ISO-8859-1", "ISO-8859-15", "KOI8-R", "ASCII"};
+    const char* names_in = cs == Charset::Cp437 ? "CP437" : cs == Charset::Utf8 ? "UTF-8" : kEightBit[(data[2] >> 2) & 3];
     check_encoded_words(draft, names_in);
     char quote[6001];
     const EmailDraft d = read_email_draft(draft, "Nora Whitfield", quote, names_in);
@@ -144,9 +148,14 @@ void run_email(const uint8_t* data, size_t size) {
     const size_t frame_at = lead.size() + said.out.size();
     check_frame(std::string_view(out).substr(frame_at, out.size() - d.tail.size() - frame_at), cs == Charset::Utf8);
     if (cs == Charset::EightBit) {
+        // The decoded names of the sentence may hold bytes of their own; the rest may not.
         bool only_draft_bytes = true;
-        for (char c : out)
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (i == lead.size()) i += said.out.size();
+            if (i >= out.size()) break;
+            const char c = out[i];
             only_draft_bytes = only_draft_bytes && (static_cast<unsigned char>(c) < 0x80 || draft.find(c) != std::string::npos);
+        }
         expect(only_draft_bytes, "an 8-bit reply holds a byte above 127 that the draft does not");
     }
 }

@@ -40,9 +40,9 @@ void run_keys(const uint8_t* data, size_t size);
 // C: with programs on PATH and on the drive.
 void run_cmdline(const uint8_t* data, size_t size);
 // An e-mail draft, read and written back as the framed reply: byte 0 the frame style, byte 1
-// the shadow style, byte 2 bits 0-1 the charset (0 CP437, 1 and 3 UTF-8, 2 8-bit) and bits
-// 2-3 the charset the names are decoded into (UTF-8, ISO-8859-1, KOI8-R, ASCII); the rest is
-// the draft. Its encoded words are decoded on their own too.
+// the shadow style, byte 2 bits 0-1 the charset (0 CP437, 1 and 3 UTF-8, 2 8-bit) and, for
+// 8-bit, bits 2-3 the one the names are decoded into (ISO-8859-1, ISO-8859-15, KOI8-R,
+// ASCII); the rest is the draft. Its encoded words are decoded on their own too.
 void run_email(const uint8_t* data, size_t size);
 // The un-framer: byte 0 the charset (mod 3: CP437, UTF-8, another 8-bit one), byte 1 the frame style (mod 6)
 // and shadow style (/ 6, mod 5) the text is framed with for the round trip; the rest is text.

@@ -86,3 +86,55 @@ TEST(CharsetTest, TheLocalesCharsetComesFromTheEnvironment) {
         EXPECT_FALSE(locale_is_utf8());
     }
 }
+
+TEST(CharsetTest, TheLocalesCodesetByName) {
+    struct Case {
+        const char* name;
+        const char* lc_all;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"UTF-8 by name", "C.UTF-8", "UTF-8"},
+        {"the name's own spelling", "de_DE.utf8@euro", "utf8"},
+        {"an 8-bit charset", "en_US.ISO-8859-1", "ISO-8859-1"},
+        {"the C locale", "C", "ANSI_X3.4-1968"},
+        {"POSIX", "POSIX", "ANSI_X3.4-1968"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::EnvVar all("LC_ALL", c.lc_all);
+        char out[32];
+        locale_codeset(out, sizeof out);
+        EXPECT_STREQ(out, c.want);
+    }
+    test::EnvVar all("LC_ALL", "xx_XX.A-VERY-LONG-CODESET-NAME");
+    char small[5];
+    locale_codeset(small, sizeof small);
+    EXPECT_STREQ(small, "A-VE");
+}
+
+TEST(CharsetTest, ConvertsBetweenCharsetsIconvKnows) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* from;
+        const char* to;
+        size_t cap;
+        long want_len;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"Latin-1 to UTF-8", "Gr\xFC\xDF" "e", "ISO-8859-1", "UTF-8", 32, 7, "Grüße"},
+        {"UTF-8 to Latin-1", "Grüße", "UTF-8", "ISO-8859-1", 32, 5, "Gr\xFC\xDF" "e"},
+        {"a character Latin-1 lacks is one '?'", "a✓b", "UTF-8", "ISO-8859-1", 32, 3, "a?b"},
+        {"a byte that is no UTF-8 is '?'", "a\xFF" "b", "UTF-8", "UTF-8", 32, 3, "a?b"},
+        {"cut before a character that does not fit", "ééé", "UTF-8", "UTF-8", 6, 4, "éé"},
+        {"no such charset", "x", "X-NO-SUCH-CHARSET", "UTF-8", 32, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char out[32];
+        EXPECT_EQ(convert_charset(c.text, c.from, c.to, out, c.cap), c.want_len);
+        EXPECT_EQ(std::string(out), c.want);
+    }
+}
