@@ -96,6 +96,7 @@ struct MailReflow::Source {
     size_t begin, len;  // in text_
     size_t prefix;      // bytes of the quote prefix
     size_t lead;        // bytes of prefix and marker or indent: where the words begin
+    int markers;        // its quote depth
     Kind kind;
     int cols;           // columns of the whole line
     int first_word;     // columns of its first word
@@ -304,49 +305,36 @@ void MailReflow::hard_break() {
     if (!lines_.empty()) lines_.back().hard = true;
 }
 
-void MailReflow::line(std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    size_t len = text.size();
-    while (len > 0 && is_blank_char(text[len - 1])) --len;
-    const bool soft = len < text.size();
-    text = text.substr(0, len);
-    int markers = 0;
-    const size_t prefix = quote_prefix(text, markers);
-    const std::string_view content = text.substr(prefix);
-    if (content.empty()) {  // a blank line ends the paragraph
-        flush();
-        if (markers == 0) {
-            ++held_empty_;
-            return;
-        }
-        for (; held_empty_ > 0; --held_empty_) flow_->empty();
-        flow_->start(text, "", cs_);  // a quoted blank line keeps its markers
-        flow_->end();
+// A blank line ends the paragraph; a quoted one keeps its markers, an empty one waits (none
+// is written at the end of the text).
+void MailReflow::blank_line(std::string_view text, int markers) {
+    flush();
+    if (markers == 0) {
+        ++held_empty_;
         return;
     }
-    for (; held_empty_ > 0 && lines_.empty(); --held_empty_) flow_->empty();
-    int prev_markers = -1;
-    if (!lines_.empty()) quote_prefix(std::string_view(text_).substr(lines_.back().begin, lines_.back().prefix), prev_markers);
-    if ((!lines_.empty() && prev_markers != markers) || text_.size() + text.size() > kParagraphCap ||
-        lines_.size() >= kParagraphLines)
-        flush();
+    for (; held_empty_ > 0; --held_empty_) flow_->empty();
+    flow_->start(text, "", cs_);
+    flow_->end();
+}
 
-    Source s{text_.size(), text.size(), prefix, prefix, Kind::Prose, 0, 0, 0, false, soft};
+// What a line of the paragraph is, by its look and the line before it (prev, or nullptr).
+void MailReflow::classify(Source& s, std::string_view text, const Source* prev) const {
+    const std::string_view content = text.substr(s.prefix);
     const size_t marker = list_marker(content);
     const size_t indent = leading_blanks(content);
-    const Source* prev = lines_.empty() ? nullptr : &lines_.back();
     const bool in_item = prev && (prev->kind == Kind::ListItem || prev->kind == Kind::ListCont);
     if (marker > 0) {
         s.kind = Kind::ListItem;
-        s.lead = prefix + marker;
+        s.lead = s.prefix + marker;
         s.hang = columns(content.substr(0, marker), cs_);
     } else if (indent > 0 && in_item && columns(content.substr(0, indent), cs_) == prev->hang) {
         s.kind = Kind::ListCont;
         s.hang = prev->hang;
-        s.lead = prefix + indent;
+        s.lead = s.prefix + indent;
     } else if (indent > 0) {
         s.kind = Kind::Indented;
-        s.lead = prefix + indent;
+        s.lead = s.prefix + indent;
     } else if (is_header_like(content)) {
         s.kind = Kind::Header;
     }
@@ -355,6 +343,27 @@ void MailReflow::line(std::string_view text) {
     s.has_blank = blank != std::string_view::npos;
     s.first_word = columns(words.substr(0, blank), cs_);
     s.cols = columns(text, cs_);
+}
+
+void MailReflow::line(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    size_t len = text.size();
+    while (len > 0 && is_blank_char(text[len - 1])) --len;
+    const bool soft = len < text.size();
+    text = text.substr(0, len);
+    int markers = 0;
+    const size_t prefix = quote_prefix(text, markers);
+    if (prefix == text.size()) {
+        blank_line(text, markers);
+        return;
+    }
+    for (; held_empty_ > 0 && lines_.empty(); --held_empty_) flow_->empty();
+    // A paragraph is one depth, and no longer than memory allows.
+    if (!lines_.empty() && (lines_.back().markers != markers || text_.size() + text.size() > kParagraphCap ||
+                            lines_.size() >= kParagraphLines))
+        flush();
+    Source s{text_.size(), text.size(), prefix, prefix, markers, Kind::Prose, 0, 0, 0, false, soft};
+    classify(s, text, lines_.empty() ? nullptr : &lines_.back());
     text_.append(text);
     lines_.push_back(s);
 }

@@ -70,6 +70,8 @@ public:
     class Flow;     // breaks lines at the width
 
 private:
+    void blank_line(std::string_view text, int markers);
+    void classify(Source& s, std::string_view text, const Source* prev) const;
     void flush();
     void take(const Source& s, bool joined);
 

@@ -130,18 +130,24 @@ bool Unframer::frame_line(std::string_view text, std::string_view rest, size_t p
         return true;
     }
     for (; held_blanks_ > 0; --held_blanks_) give(held_prefix_);
-    scratch_.assign(text.substr(0, prefix_len));
-    if (s.enc == cs_ || cs_ != Charset::Utf8) {  // an 8-bit text keeps its bytes
+    give_text(text.substr(0, prefix_len), content, s.enc);
+    return true;
+}
+
+// A body line's text with the quote prefix in front; CP437 bytes in UTF-8 text become UTF-8,
+// an 8-bit text keeps its bytes.
+void Unframer::give_text(std::string_view prefix, std::string_view content, Charset enc) {
+    scratch_.assign(prefix);
+    if (enc == cs_ || cs_ != Charset::Utf8) {
         scratch_.append(content);
     } else {
-        for (char c : content) {  // CP437 bytes in UTF-8 text: the text in UTF-8
+        for (char c : content) {
             char utf8[kCp437Utf8Max];
             if (static_cast<uint8_t>(c) < 0x80) scratch_ += c;
             else scratch_.append(utf8, cp437_to_utf8(static_cast<uint8_t>(c), utf8));
         }
     }
     give(scratch_);
-    return true;
 }
 
 // A row of nothing but the shadow glyphs below a frame.

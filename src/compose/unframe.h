@@ -42,6 +42,7 @@ private:
     bool start_frame(std::string_view rest, int markers);
     bool frame_line(std::string_view text, std::string_view rest, size_t prefix_len, int markers);
     bool shadow_row(std::string_view rest) const;
+    void give_text(std::string_view prefix, std::string_view content, Charset enc);
     void give(std::string_view text);
 
     Charset cs_;
