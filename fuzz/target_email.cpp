@@ -55,6 +55,15 @@ int clean_columns(std::string_view line) {
     return cols;
 }
 
+// A body row that holds one word, with the frame's side, an indent or quote markers in front
+// of it: "│> > word", "│    word".
+bool one_word_row(std::string_view line) {
+    size_t at = 0;
+    while (at < line.size() && line[at] != ' ' && line[at] != '>') ++at;  // the frame's side
+    while (at < line.size() && (line[at] == ' ' || line[at] == '>')) ++at;
+    return line.find(' ', at) == std::string_view::npos;
+}
+
 // A body row that holds a word wider than any frame's inside (after quote markers or a list
 // marker, as the re-flow keeps them in front of it): it may pass the right side.
 bool holds_wide_word(std::string_view line) {
@@ -82,7 +91,8 @@ void check_frame(std::string_view frame, bool utf8) {
         expect(line.empty() || line.back() != ' ', "a trailing blank in the frame");
         if (!utf8) continue;
         const int cols = clean_columns(line);
-        const bool wide_word = top >= 0 && cols > top + 1 && holds_wide_word(line);
+        // A row holding a word wider than the frame's inside stands without the right side.
+        const bool wide_word = top >= 0 && cols != top && cols != top + 1 && (one_word_row(line) || holds_wide_word(line));
         expect(cols >= 0 && (cols <= 78 || wide_word), "a frame line with a control character or over 78 columns");
         if (top < 0) top = cols;
         else if (!line.empty() && !wide_word) expect(cols == top || cols == top + 1, "the right border is not straight");
