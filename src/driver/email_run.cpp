@@ -3,6 +3,7 @@
 // reply in the draft's place, and the user's editor, whose exit status ends the run.
 #include "driver/email_run.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,26 @@ bool read_whole(const std::string& host_path, std::string& text) {
     if (!f) return false;
     char chunk[16384];
     for (size_t n; (n = dos_fread(chunk, sizeof chunk, *f)) > 0;) text.append(chunk, n);
+    return !dos_ferror(*f);
+}
+
+// What a file holds, in short: its length and the FNV-1a hash of its bytes. Enough to tell
+// whether the editor changed the reply, without holding the reply twice.
+struct FileDigest {
+    uint64_t size = 0;
+    uint64_t hash = 14695981039346656037ull;
+    bool operator==(const FileDigest& o) const { return size == o.size && hash == o.hash; }
+};
+
+// The digest of the file at host_path, read in chunks; false when it cannot be read.
+bool digest_file(const std::string& host_path, FileDigest& d) {
+    DosFilePtr f = host_fopen(host_path, "rb");
+    if (!f) return false;
+    char chunk[16384];
+    for (size_t n; (n = dos_fread(chunk, sizeof chunk, *f)) > 0;) {
+        d.size += n;
+        for (size_t i = 0; i < n; ++i) d.hash = (d.hash ^ static_cast<uint8_t>(chunk[i])) * 1099511628211ull;
+    }
     return !dos_ferror(*f);
 }
 
@@ -138,9 +159,9 @@ std::string charset_label(const ReplyCharset& rc) {
 }
 
 // Frames the draft's quote in place; false when the draft is left as it was. written gets the
-// reply's bytes as they stand in the file.
+// digest of the reply as it stands in the file.
 bool frame_draft(const std::string& path, const std::string& draft, const StyleOptions& options,
-                 std::string& written) {
+                 FileDigest& written) {
     const ReplyCharset rc = reply_charset(draft);
     // The quote is never longer than the draft: all of it fits.
     std::string quote(draft.size() + 1, '\0');
@@ -151,7 +172,7 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
     if (choose_styles(options, reply, rc.cs, styles) == Plan::Leave) return false;
     check_signals();
     styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
-    if (!write_email_reply_file(path, reply, styles, rc.cs) || !read_whole(path, written)) {
+    if (!write_email_reply_file(path, reply, styles, rc.cs) || !digest_file(path, written)) {
         report_stderr("Error writing %s: the draft is as it was\n", path.c_str());
         return false;
     }
@@ -240,9 +261,10 @@ int email_run(int argc, char** argv) {
     if (!draft_path) return 2;
     const std::string path = draft_path;
     const FileStamp host_stamp = file_stamp(path);
-    std::string draft, written;
+    FileDigest written;
     bool framed = false;
     if (!started_by_handoff() && host_stamp.exists) {
+        std::string draft;  // gone before the editor starts
         if (read_whole(path, draft)) framed = frame_draft(path, draft, options, written);
         else report_stderr("ktamro: cannot read %s; it goes to the editor as it is\n", path.c_str());
     }
@@ -252,7 +274,7 @@ int email_run(int argc, char** argv) {
     // The editor stopped by a signal passed on to it: the framed draft stays a success.
     if (framed && signal_passed_on()) status = 0;
     // A reply left exactly as written gets the host's time back, so the host sees it unedited.
-    std::string now;
-    if (framed && read_whole(path, now) && now == written) restore_stamp(path, host_stamp);
+    FileDigest now;
+    if (framed && digest_file(path, now) && now == written) restore_stamp(path, host_stamp);
     return status;
 }
