@@ -41,6 +41,13 @@ void check_draft(std::string_view draft, const EmailDraft& d, const char* quote,
     expect((d.kind == DraftKind::Reply) == (d.quote_len > 0), "a reply without a quote, or a quote with nothing to frame");
     expect(std::strlen(d.said.date) == 0 || std::strlen(d.said.date) == 8, "a date that is not MM-DD-YY");
     expect(d.quote_len == 0 || (quote[0] != '\n' && quote[d.quote_len - 1] != '\n'), "empty lines at an end of the quote");
+    const size_t recipient_len = std::strlen(d.recipient);
+    expect(d.followup == (d.first_group > 0) && d.first_group <= recipient_len, "a followup's first group outside its groups");
+    const std::string_view named = sentence_recipient(d);
+    expect(named.data() == d.recipient && (named.size() == recipient_len || named.size() == d.first_group),
+           "the sentence names neither all the groups nor the first");
+    expect(!d.followup || (d.recipient[recipient_len - 1] != ' ' && d.recipient[recipient_len - 1] != ','),
+           "a followup's groups end in a separator");
 }
 
 // The display columns of one line of UTF-8; -1 when it holds a control character.

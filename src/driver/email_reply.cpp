@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/utf8.h"
 #include "platform/dosfile.h"
 
 namespace {
@@ -22,12 +23,21 @@ private:
 
 }  // namespace
 
+std::string_view sentence_recipient(const EmailDraft& d) {
+    const std::string_view all = d.recipient;
+    if (!d.followup) return all;
+    // "On <date> <sender> wrote to <groups>" on one line.
+    const int date_cols = d.said.date[0] ? 3 + text_columns(d.said.date) + 1 : 0;
+    const int cols = date_cols + text_columns(d.said.sender) + 10 + text_columns(all);
+    return cols <= kSentenceColumns ? all : all.substr(0, d.first_group);
+}
+
 EmailReply email_reply(const EmailDraft& d, const char* quote) {
     EmailReply r;
     r.lead = front_of(d);
     if (d.said.form == AttributionForm::Unrecognised) r.sentence.line = d.attribution;
     else if (d.said.form != AttributionForm::None)
-        r.sentence = Sentence{d.said.date, d.said.sender, d.recipient, {}};
+        r.sentence = Sentence{d.said.date, d.said.sender, sentence_recipient(d), {}};
     r.quote = std::string_view(quote, d.quote_len);
     r.tail = d.tail;
     return r;

@@ -14,6 +14,11 @@
 // it. The views point into the draft and into quote.
 EmailReply email_reply(const EmailDraft& d, const char* quote);
 
+// Who the sentence says the message was written to: for a followup all of its groups when the
+// sentence fits kSentenceColumns with them, else the first one; else the draft's recipient. A
+// view into d.
+std::string_view sentence_recipient(const EmailDraft& d);
+
 // Replaces the file at host_path (the draft) with the reply, written by write_email_reply in
 // charset cs, bytes as they are: atomically, keeping the file's mode. Returns false when the
 // file cannot be replaced or a write fails; the draft is then as it was.

@@ -166,7 +166,7 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
     // The quote is never longer than the draft: all of it fits.
     std::string quote(draft.size() + 1, '\0');
     const EmailDraft d = read_draft(draft, rc, &quote[0], quote.size());
-    if (d.kind == DraftKind::NothingToFrame) return false;
+    if (d.kind != DraftKind::Reply) return false;
     const EmailReply reply = email_reply(d, quote.c_str());
     Styles styles;
     if (choose_styles(options, reply, rc.cs, styles) == Plan::Leave) return false;
@@ -191,12 +191,20 @@ void print_plan(const ReplyCharset& rc, const EmailDraft& d) {
         print_escaped(stdout, "Nothing to frame (a new letter, a forward, no quote): it goes to the editor with no screen\n");
         return;
     }
+    if (d.kind == DraftKind::NewsMailReply) {
+        print_escaped(stdout, "A news reader's reply by mail: it goes to the editor with no screen\n");
+        return;
+    }
     if (d.said.form == AttributionForm::None) print_escaped(stdout, "Attribution: none; the frame has no sentence\n");
     else if (d.said.form == AttributionForm::Unrecognised) print_escaped(stdout, "Attribution: kept as it is\n");
     else
         print_escaped(stdout, "Sentence: %s%s%s%s wrote\n", d.said.date[0] ? "On " : "", d.said.date, d.said.date[0] ? " " : "",
                     d.said.sender);
-    print_escaped(stdout, "Recipient: %s\n", d.recipient[0] ? d.recipient : "(none: the sentence ends after \"wrote\")");
+    if (d.followup)
+        print_escaped(stdout, "Recipient: %.*s (a followup, to its newsgroups)\n",
+                      static_cast<int>(sentence_recipient(d).size()), sentence_recipient(d).data());
+    else
+        print_escaped(stdout, "Recipient: %s\n", d.recipient[0] ? d.recipient : "(none: the sentence ends after \"wrote\")");
     print_escaped(stdout, "Quote: %zu bytes framed%s, in %s\n", d.quote_len, d.quote_cut ? " (cut: too long)" : "",
                 charset_label(rc).c_str());
 }

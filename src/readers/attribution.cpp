@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Reading the attribution line of mutt, neomutt, alpine, aerc and Thunderbird, in English,
+// Reading the attribution line of mutt, neomutt, alpine, aerc, Thunderbird, slrn and tin, in English,
 // German, French, Spanish, Italian and Dutch: the date first, from the front, so that whatever
 // follows it up to the verb is the sender, commas and all.
 #include "readers/attribution.h"
@@ -23,6 +23,7 @@ struct Language {
 // Each spelling a line; the accented ones in UTF-8 and in Latin-1.
 constexpr Language kLanguages[] = {
     {"On ", "wrote", false, true},
+    {"On ", "writes", false, true},  // the Usenet readers' old form: "Dale Brook writes:"
     {"Am ", "schrieb", true, false},
     {"Le ", "a \xC3\xA9" "crit", false, false},
     {"Le ", "a \xE9" "crit", false, false},
@@ -334,6 +335,44 @@ bool read_dated(std::string_view body, const Language& lang, Attribution& a) {
     return true;
 }
 
+// "<1@example.org>": a message ID, its angle brackets and all.
+bool is_message_id(std::string_view s) {
+    return s.size() >= 5 && s.front() == '<' && s.back() == '>' && s.find('@') != std::string_view::npos &&
+           s.find(' ') == std::string_view::npos;
+}
+
+// "comp.misc": a newsgroup's name, lower-case words joined by dots.
+bool is_group_name(std::string_view s) {
+    if (s.size() < 3 || s.front() == '.' || s.back() == '.' || s.find('.') == std::string_view::npos) return false;
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || is_digit(c) || c == '.' || c == '+' || c == '-' || c == '_')) return false;
+    return true;
+}
+
+// The news readers' form, no date: "In article <msgid>, Dale Brook wrote", "In <msgid>, ...",
+// "In comp.misc Dale Brook <dale@...> wrote" (body: the line without its colon); false when
+// the line is not one.
+bool read_article(std::string_view body, Attribution& a) {
+    Cursor c{body};
+    if (!take(c, "In ")) return false;
+    take(c, "article ");
+    skip_blanks(c);
+    const size_t from = c.at;
+    while (!c.at_end() && c.peek() != ' ') ++c.at;
+    std::string_view where = body.substr(from, c.at - from);
+    if (!where.empty() && where.back() == ',') where.remove_suffix(1);
+    if (!is_message_id(where) && !is_group_name(where)) return false;
+    const std::string_view rest = trim(body.substr(c.at));
+    for (const char* verb : {"wrote", "writes"}) {
+        std::string_view sender;
+        if (!ends_in_verb(rest, verb, sender) || sender.empty()) continue;
+        copy_cut(a.sender, sender);
+        a.form = AttributionForm::Article;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Attribution read_attribution(std::string_view line) {
@@ -344,6 +383,7 @@ Attribution read_attribution(std::string_view line) {
     if (!body.empty()) {
         for (const Language& lang : kLanguages)
             if (read_dated(body, lang, a)) return a;
+        if (read_article(body, a)) return a;
         for (const Language& lang : kLanguages) {
             std::string_view sender;
             if (ends_in_verb(body, lang.verb, sender) && !sender.empty()) {

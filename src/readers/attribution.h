@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The attribution line an e-mail program puts above a quote, in English, German, French,
-// Spanish, Italian or Dutch: its date and its sender.
+// The attribution line an e-mail program or a news reader puts above a quote, in English,
+// German, French, Spanish, Italian or Dutch: its date and its sender.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -14,6 +14,8 @@ enum class AttributionForm {
     Dated,         // another dated form: ISO or numeric dates (Thunderbird), or another language:
                    // "Am 03.01.24 um 09:05 schrieb Dale Brook:", "Le ... a écrit :", "El ...
                    // escribió:", "Il ... ha scritto:", "Op ... schreef Dale Brook:"
+    Article,       // the news readers' "In article <msgid>, Dale Brook wrote:", "In <msgid>, ...",
+                   // "In comp.misc Dale Brook <dale@...> wrote:" (slrn, tin); no date
     Wrote,         // any other line ending in "wrote:" (or "schrieb:", "a écrit :", "escribió:",
                    // "ha scritto:", "schreef:"); no date, the sender is all before the verb
     Unrecognised,  // a line that is none of these; kept word for word
@@ -42,5 +44,7 @@ struct Attribution {
 // verb (before it in German and Dutch). So a sender holding a comma is read whole. Month and
 // weekday names of the six languages, full or abbreviated, in any ASCII case, accents in UTF-8
 // or Latin-1; a four-digit year keeps its last two digits. A sender longer than the name buffer
-// is cut before the UTF-8 character that does not fit. An empty line is None.
+// is cut before the UTF-8 character that does not fit. "writes" is read as "wrote" is. A line
+// starting "In " and a message ID or a newsgroup's name, then the sender and the verb, is
+// Article. An empty line is None.
 Attribution read_attribution(std::string_view line);

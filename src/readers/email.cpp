@@ -8,6 +8,7 @@
 
 #include "core/utf8.h"
 #include "readers/encoded_words.h"
+#include "readers/newsgroups.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ size_t header_block_end(std::string_view d) {
         if (text.empty()) return known && pos > 0 ? l.next : 0;
         const bool folded = pos > 0 && is_blank_char(text[0]);
         if (!folded && field_name_length(text) == 0) return 0;
-        known = known || is_field(text, "from") || is_field(text, "to") || is_field(text, "subject");
+        known = known || is_field(text, "from") || is_field(text, "to") || is_field(text, "subject") ||
+                is_field(text, "newsgroups");
         pos = l.next;
     }
     return known ? d.size() : 0;
@@ -381,6 +383,30 @@ void find_attribution(std::string_view d, size_t headers_end, size_t quote_begin
     draft.attribution = text_of(d, line_at(d, candidate));
 }
 
+// The recipient: a followup's groups, else the name in From:, else the user's own.
+void name_the_recipient(EmailDraft& d, const char* own_name, const char* charset) {
+    char value[512];
+    const std::string_view groups = field_value(d.headers, "newsgroups", value);
+    d.first_group = join_newsgroups(groups, d.recipient, sizeof d.recipient);
+    d.followup = d.first_group > 0;
+    if (d.followup) return;
+    const std::string_view from_value = field_value(d.headers, "from", value);
+    if (!from_value.empty()) set_name(d.recipient, first_address(from_value), charset);
+    else if (own_name != nullptr) copy_name(d.recipient, own_name);
+}
+
+// A news reader's reply by mail to the author: its attribution says "you wrote" (slrn's "In
+// comp.misc, you wrote:", tin's "In article <msgid> you wrote:"), or tin's X-Newsgroups: names
+// the article's groups.
+bool is_news_mail_reply(const EmailDraft& d) {
+    if (d.followup) return false;
+    const std::string_view sender = d.said.sender;
+    if (sender.size() == 3 && lower(sender[0]) == 'y' && sender.substr(1) == "ou") return true;
+    for (size_t pos = 0; pos < d.headers.size(); pos = line_at(d.headers, pos).next)
+        if (is_field(text_of(d.headers, line_at(d.headers, pos)), "x-newsgroups")) return true;
+    return false;
+}
+
 }  // namespace
 
 void read_declared_charset(std::string_view draft, char (&out)[kDraftCharsetCap]) {
@@ -393,25 +419,28 @@ EmailDraft read_email_draft(std::string_view d, const char* own_name, char* quot
     const size_t headers_end = header_block_end(d);
     draft.headers = d.substr(0, headers_end);
 
-    char from[512];
-    const std::string_view from_value = field_value(draft.headers, "from", from);
-    if (!from_value.empty()) set_name(draft.recipient, first_address(from_value), charset);
-    else if (own_name != nullptr) copy_name(draft.recipient, own_name);
-
+    name_the_recipient(draft, own_name, charset);
     declared_charset_of(draft.headers, draft.charset);
 
     const QuoteRun run = find_quote(d, headers_end);
     QuoteOut out{quote, cap};
     if (run.begin != std::string_view::npos) take_quote(d, run, out, draft.signature_lines);
-    if (out.len == 0) {
+    if (out.len > 0) {
+        find_attribution(d, headers_end, run.begin, draft);
+        draft.said = read_attribution(draft.attribution);
+    }
+    if (out.len == 0 || is_news_mail_reply(draft)) {
+        draft.kind = out.len == 0 ? DraftKind::NothingToFrame : DraftKind::NewsMailReply;
         draft.lead = d.substr(headers_end);
+        draft.attribution = {};
+        draft.said = Attribution{};
+        if (out.len > 0) draft.signature_lines = -1;  // nothing of the quote is left out: it stays in the draft
+        quote[0] = '\0';
         return draft;
     }
     draft.kind = DraftKind::Reply;
     draft.quote_len = out.len;
     draft.quote_cut = out.cut;
-    find_attribution(d, headers_end, run.begin, draft);
-    draft.said = read_attribution(draft.attribution);
     name_the_sender(draft, charset);
     draft.tail = d.substr(run.end);
     return draft;

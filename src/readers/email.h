@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The draft an e-mail program (mutt, neomutt, alpine, aerc) hands its editor: the header
-// block, what stands before the attribution, the attribution, the quote, and the rest.
+// The draft an e-mail program (mutt, neomutt, alpine, aerc) or a news reader (slrn, tin) hands
+// its editor: the header block, what stands before the attribution, the attribution, the
+// quote, and the rest.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -13,7 +14,9 @@ constexpr size_t kDraftCharsetCap = 40;
 // Whether the draft holds a quote to frame.
 enum class DraftKind {
     Reply,           // a quote, framed in the reply
-    NothingToFrame,  // a new letter, a forward, only a signature, a reply without the quote
+    NothingToFrame,  // a new letter or post, a forward, only a signature, a reply without the quote
+    NewsMailReply,   // a news reader's reply by mail to an article's author ("In comp.misc, you
+                     // wrote:", X-Newsgroups:): like NothingToFrame, nothing is framed
 };
 
 // The parts of a draft. The views point into the draft that was read; in order they are
@@ -28,7 +31,10 @@ struct EmailDraft {
                                    // after the header block when there is nothing to frame
     std::string_view attribution;  // the attribution line, without its line end; empty for None
     Attribution said;              // its form, date and sender
-    char recipient[kAttributionNameCap] = {};  // the name in From:, else the user's own; may be empty
+    char recipient[kAttributionNameCap] = {};  // the name in From:, else the user's own; may be empty;
+                                               // a followup's newsgroups ("comp.misc, rec.gardens")
+    bool followup = false;         // a followup to a news article: the header block has Newsgroups:
+    size_t first_group = 0;        // bytes of recipient that name a followup's first group
     char charset[kDraftCharsetCap] = {};       // the charset Content-Type names, or empty
     std::string_view tail;         // everything after the quote, byte for byte
     size_t quote_len = 0;          // bytes of the quote text in the caller's buffer
@@ -47,7 +53,7 @@ inline std::string_view front_of(const EmailDraft& d) {
 //
 // - The header block (edit_headers) is the run of header lines ("Name: value", and folded
 //   lines starting with a blank or tab) up to the first empty line, when one of them is From:,
-//   To: or Subject:.
+//   To:, Subject: or Newsgroups:.
 // - The quote is the first run of lines that begin with '>'. The attribution is the last
 //   non-blank line before it, blank lines between allowed, and after the header block; it is
 //   read by read_attribution.
@@ -63,6 +69,8 @@ inline std::string_view front_of(const EmailDraft& d) {
 //   character that fits, for a single line), and quote_cut is set.
 // - The recipient is the display name of From: (its address when it has no name), else
 //   own_name (nullptr for none), cut to the buffer before a UTF-8 character that does not fit.
+//   A draft whose header block has a Newsgroups: field that names a group is a followup: the
+//   recipient is its groups (see join_newsgroups), first_group the length of the first.
 // - The sender is the attribution's, its address dropped ("Dale Brook <dale@...>" is Dale
 //   Brook; a bare address stays); for a dated attribution with no name, the name in To:, and
 //   without one the attribution is Unrecognised (kept as it is).
@@ -70,7 +78,9 @@ inline std::string_view front_of(const EmailDraft& d) {
 // - charset is the charset parameter of the header block's Content-Type (quotes removed), when
 //   it fits the buffer; else empty.
 // - With no quote, or a quote with nothing but blanks and the signature, the draft is
-//   NothingToFrame and quote is empty.
+//   NothingToFrame and quote is empty. A draft that is no followup, whose attribution names
+//   "you" as the sender or whose header block has X-Newsgroups:, is a NewsMailReply, its quote
+//   empty too.
 // cap must be at least 1.
 EmailDraft read_email_draft(std::string_view draft, const char* own_name, char* quote, size_t cap,
                             const char* charset = "UTF-8");

@@ -100,6 +100,36 @@ TEST(EmailReplyTest, NeomuttDraftWithHeaders) {
     EXPECT_EQ(reply_to(draft, "someone else"), want);
 }
 
+// A followup's sentence names its groups: all of them when the sentence fits its 78 columns
+// with them, else the first; a form without a date has none. The header block stays as it is.
+TEST(EmailReplyTest, FollowupsNameTheirNewsgroups) {
+    struct Case {
+        const char* name;
+        const char* groups;
+        const char* attribution;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"slrn's default", "comp.misc,rec.gardens", "On 2024-01-03, Dale Brook <dale@example.org> wrote:",
+         "On 01-03-24 Dale Brook wrote to comp.misc, rec.gardens"},
+        {"tin's default, no date", "comp.misc", "Dale Brook <dale@example.org> wrote:", "Dale Brook wrote to comp.misc"},
+        {"an article form, no date", "comp.misc", "In article <1@example.org>, Dale Brook wrote:",
+         "Dale Brook wrote to comp.misc"},
+        {"all groups in exactly 78 columns", "comp.misc,rec.gardens,uk.rec.gardening.bulbs",
+         "On 2024-01-03, Dale Brook wrote:", "On 01-03-24 Dale Brook wrote to comp.misc, rec.gardens, uk.rec.gardening.bulbs"},
+        {"one column more: the first group", "comp.misc,rec.gardens,uk.rec.gardening.bulbs2",
+         "On 2024-01-03, Dale Brook wrote:", "On 01-03-24 Dale Brook wrote to comp.misc"},
+        {"the attribution kept as it was", "comp.misc", "Dale Brook meinte:", "Dale Brook meinte:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string headers = std::string("Newsgroups: ") + c.groups +
+                                    "\nFrom: Nora Whitfield <nora@example.org>\nSubject: Re: Bulbs\nFollowup-To: \n\n";
+        EXPECT_EQ(reply_to(headers + c.attribution + "\n> Hello\n", "Nora Whitfield"),
+                  headers + c.sentence + "\n" + kTop + body("Hello", 5) + kClosing + kBottom + "\n");
+    }
+}
+
 // The draft is replaced by its reply, bytes as written, mode kept; a file that cannot be
 // replaced is left as it was.
 // Every line of text with "> " in front, as a mail program quotes it.
