@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,11 +28,22 @@ Fields split(std::string_view line, char sep) {
     }
 }
 
-// Calls fn with the ':'-separated fields of every line of the file at path.
+// Calls fn with the ':'-separated fields of every line of the file at path. Read with stdio: an
+// ifstream links the C++ locale machinery, whose relocations every run pays at its start.
 template <typename F>
 void each_entry(const std::string& path, F fn) {
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) fn(split(line, ':'));
+    struct Lines {
+        FILE* in;
+        char* buf = nullptr;
+        size_t cap = 0;
+        ~Lines() {
+            std::free(buf);
+            if (in) std::fclose(in);
+        }
+    } f{std::fopen(path.c_str(), "re")};
+    if (!f.in) return;
+    for (ssize_t n; (n = ::getline(&f.buf, &f.cap, f.in)) > 0;)
+        fn(split(std::string_view(f.buf, static_cast<size_t>(n) - (f.buf[n - 1] == '\n')), ':'));
 }
 
 bool number(std::string_view s, unsigned& out) {
