@@ -50,6 +50,7 @@ template <size_t N>
 Search find_config(const char* parent, const char* current, char (&path)[N]) {
     Search s;
     for (const char* dir : {parent, current}) {
+        if (s.file) break;  // found: the next place is not even mapped
         char dos[80];  // a DOS path, as long as a DOS path may be
         path_copy(dos, dir);
         path_cat(dos, "\\KTAMRO.CFG");
