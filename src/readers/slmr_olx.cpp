@@ -4,6 +4,7 @@
 #include "readers/slmr_olx.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "core/fail.h"
@@ -11,6 +12,8 @@
 #include "core/strbuf.h"
 #include "core/strings.h"
 #include "platform/dosfile.h"
+#include "platform/dospath.h"
+#include "platform/trust.h"
 #include "readers/fields.h"
 
 namespace {
@@ -49,6 +52,9 @@ void read_reader_config() {
     path_copy(kt.mrconfig, kt.config_file);
     DosFilePtr f = dos_fopen(kt.mrconfig, "rt");
     if (!f) fail_run(Fail::ReportAndWait, "Error opening %s\r\nPress any key to continue...\r\n", kt.mrconfig);
+    std::string host;
+    const Trust trust = dos_to_host(kt.mrconfig, host) ? trust_open_file(dos_fileno(*f), host) : Trust{};
+    if (!trust.trusted()) fail_run(Fail::Report, "%s", trust_report(trust, "\r\n").c_str());
     read_text(std::move(f), kt.mail_buff);
     cut_at_last_feed(kt.mail_buff, LastFeed::Keep);
 

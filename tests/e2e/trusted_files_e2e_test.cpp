@@ -163,3 +163,32 @@ TEST(TrustedFilesE2E, AnEditorOthersMayChangeStopsTheRunBeforeTheReply) {
         EXPECT_EQ(check.status, c.refused ? 1 : 0) << check.out;
     }
 }
+
+// The reader configuration KTAMRO.CFG names is judged as KTAMRO.CFG is, where the reader opens it.
+TEST(TrustedFilesE2E, AReaderConfigurationOthersMayChangeIsNotUsed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of two users";
+    struct Case {
+        const char* name;
+        Perms cfg;
+        bool refused;
+    } cases[] = {
+        {"root's own", {kRoot, kRoot, 0644}, false},
+        {"nobody's", {kNobody, kNogroup, 0644}, true},
+        {"one every user may write", {kRoot, kRoot, 0666}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        test::copy_example("slmr", tmp.path());
+        const std::string reader_cfg = tmp / "SLMR/SLMR.CFG";
+        ASSERT_TRUE(set(reader_cfg, c.cfg));
+        const std::string before = read_file(tmp / "SLMR/REPLY.TXT");
+        auto r = run_ktamro(tmp / "SLMR", {}, "D", {{"KTAMRO_DRIVE_C", tmp.path()}});
+        EXPECT_EQ(r.status, c.refused ? 1 : 0) << r.err;
+        EXPECT_EQ(r.err.rfind("Not trusted: " + reader_cfg + ": ", 0) == 0, c.refused) << r.err;
+        EXPECT_EQ(read_file(tmp / "SLMR/REPLY.TXT") == before, c.refused);
+        auto check = run_ktamro(tmp / "SLMR", {"--check"}, "", {{"KTAMRO_DRIVE_C", tmp.path()}});
+        EXPECT_EQ(check.status, c.refused ? 1 : 0) << check.out;
+        EXPECT_EQ(check.out.find("    Not trusted: " + reader_cfg) != std::string::npos, c.refused) << check.out;
+    }
+}
