@@ -110,7 +110,7 @@ long convert_charset(std::string_view text, const char* from, const char* to, ch
     const bool utf8 = ::strcasecmp(from, "UTF-8") == 0 || ::strcasecmp(from, "UTF8") == 0;
     while (in_left > 0 && room > 0) {
         if (::iconv(cd, &in, &in_left, &put, &room) != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) break;
+        if (errno == E2BIG || room == 0) break;
         // EILSEQ (a character to lacks, or no text in from) and EINVAL (cut short): '?' for it.
         *put++ = '?';
         --room;

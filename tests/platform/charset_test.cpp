@@ -129,6 +129,7 @@ TEST(CharsetTest, ConvertsBetweenCharsetsIconvKnows) {
         {"a character Latin-1 lacks is one '?'", "a✓b", "UTF-8", "ISO-8859-1", 32, 3, "a?b"},
         {"a byte that is no UTF-8 is '?'", "a\xFF" "b", "UTF-8", "UTF-8", 32, 3, "a?b"},
         {"cut before a character that does not fit", "ééé", "UTF-8", "UTF-8", 6, 4, "éé"},
+        {"a full buffer takes no '?' after it", "ab✓", "UTF-8", "ISO-8859-1", 3, 2, "ab"},
         {"no such charset", "x", "X-NO-SUCH-CHARSET", "UTF-8", 32, -1, ""},
     };
     for (const Case& c : cases) {
