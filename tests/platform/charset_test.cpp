@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "test_support.h"
@@ -131,11 +133,16 @@ TEST(CharsetTest, ConvertsBetweenCharsetsIconvKnows) {
         {"cut before a character that does not fit", "ééé", "UTF-8", "UTF-8", 6, 4, "éé"},
         {"a full buffer takes no '?' after it", "ab✓", "UTF-8", "ISO-8859-1", 3, 2, "ab"},
         {"no such charset", "x", "X-NO-SUCH-CHARSET", "UTF-8", 32, -1, ""},
+        {"the buffer full when a byte that is no UTF-8 comes: it ends there", "ab\xFF" "cdefgh", "UTF-8", "UTF-8", 3, 2,
+         "ab"},
+        {"full at a character the target lacks", "ab✓cdefgh", "UTF-8", "ISO-8859-1", 3, 2, "ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        char out[32];
+        char out[40];
+        std::memset(out, 'x', sizeof out);
         EXPECT_EQ(convert_charset(c.text, c.from, c.to, out, c.cap), c.want_len);
         EXPECT_EQ(std::string(out), c.want);
+        EXPECT_EQ(out[c.cap], 'x') << "nothing written past cap";
     }
 }
