@@ -13,9 +13,11 @@ namespace {
 
 // One language's attribution: "<lead><date>, <sender> <verb>:" (verb_first false) or
 // "<lead><date> <verb> <sender>:" (verb_first true), and "<sender> <verb>:" without a date.
+// The tables below hold characters, not pointers: each pointer is a relocation that every run
+// applies at its start.
 struct Language {
-    const char* lead;
-    const char* verb;
+    char lead[4];
+    char verb[11];
     bool verb_first;
     bool month_first;  // a numeric date with slashes is month/day/year
 };
@@ -39,7 +41,7 @@ constexpr Language kLanguages[] = {
 // name or a prefix of three or more letters of names of that one month.
 struct MonthName {
     int month;
-    const char* name;
+    char name[11];
 };
 
 constexpr MonthName kMonths[] = {
@@ -62,7 +64,7 @@ constexpr MonthName kMonths[] = {
 };
 
 // Weekday names; a word of two or more letters that begins one is a weekday ("Mi", "mer.").
-constexpr const char* kWeekdays[] = {
+constexpr char kWeekdays[][11] = {
     "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday",
     "montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonnabend", "sonntag",
     "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche",
@@ -74,7 +76,7 @@ constexpr const char* kWeekdays[] = {
 };
 
 // Words between the date and the time: "at", "um", "à", "a las", "alle", "om".
-constexpr const char* kTimeWords[] = {"at ", "alle ore ", "um ", "\xC3\xA0 ", "\xE0 ", "a las ", "a la ", "alle ", "om ", "kl. "};
+constexpr char kTimeWords[][10] = {"at ", "alle ore ", "um ", "\xC3\xA0 ", "\xE0 ", "a las ", "a la ", "alle ", "om ", "kl. "};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; }
