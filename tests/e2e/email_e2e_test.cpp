@@ -130,6 +130,10 @@ TEST(EmailE2E, DraftsFramedOrPassedToTheEditor) {
         {"an empty new letter: no screen", "", "EDITOR=../../type.sh", "", "", 0, "", true, false},
         {"a forward: no screen", "To: a@b\nSubject: Fwd: x\n\n----- Forwarded message -----\nText\n",
          "VISUAL=../../type.sh", "", "", 0, "", true, false},
+        {"a new post of slrn: no screen", "Newsgroups: comp.misc\nFrom: Nora <nora@example.org>\nSubject: Bulbs\n\n",
+         "VISUAL=../../type.sh", "", "", 0, "", true, false},
+        {"tin's reply by mail: no screen", "To: Dale <d@example.org>\nX-Newsgroups: comp.misc\n\nIn article <1@x.org> you wrote:\n> Hi\n",
+         "VISUAL=../../type.sh", "", "", 0, "", true, false},
         {"started by K-Tamro's own editor step: straight to the editor", kReply,
          "KTAMRO_ACTIVE=1 VISUAL=../../type.sh", "", "", 0, "", true, false},
         {"VISUAL is ktamro by mistake: framed once, EDITOR types", kReply,
@@ -181,6 +185,11 @@ TEST(EmailE2E, CheckTellsWhatARunWouldDoAndWritesNothing) {
          {"Nothing to frame", "Editor: EDITOR, run as: ../../type.sh FILE\n"}},
         {"started by K-Tamro's own editor step", kReply, "KTAMRO_ACTIVE=1 LANG=C KTAMRO_EDITOR=../../keep.sh",
          {"straight to the editor\n", "Editor: KTAMRO_EDITOR, run as: ../../keep.sh FILE\n"}},
+        {"slrn's followup", "Newsgroups: comp.misc,rec.gardens\nFrom: Nora <nora@example.org>\nSubject: Re: Bulbs\n\n"
+         "On 2024-01-03, Dale Brook <dale@example.org> wrote:\n> Hello all,\n", "VISUAL=../../type.sh",
+         {"Sentence: On 01-03-24 Dale Brook wrote\n", "Recipient: comp.misc, rec.gardens (a followup, to its newsgroups)\n"}},
+        {"slrn's reply by mail", "To: Dale Brook <dale@example.org>\nSubject: Re: Bulbs\n\nIn comp.misc, you wrote:\n> Hello\n",
+         "VISUAL=../../type.sh", {"A news reader's reply by mail: it goes to the editor with no screen\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
