@@ -83,6 +83,22 @@ bool is_header_like(std::string_view s) {
     return at < s.size() && s[at] == ':' && (at + 1 == s.size() || is_blank_char(s[at + 1]));
 }
 
+// The fields a forwarded or quoted header block shows; another "Word: value" line is a
+// header only beside one more ("PS: ..." or "Note: ..." alone is prose).
+bool is_known_header(std::string_view s) {
+    static const char* const kFields[] = {"date", "from", "to", "cc", "bcc", "subject", "sent", "reply-to",
+                                          "newsgroups", "organization", "message-id"};
+    const size_t colon = s.find(':');
+    for (const char* field : kFields) {
+        const std::string_view f(field);
+        if (colon != f.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < colon && same; ++i) same = (s[i] | 0x20) == f[i];
+        if (same) return true;
+    }
+    return false;
+}
+
 size_t leading_blanks(std::string_view s) {
     size_t at = 0;
     while (at < s.size() && is_blank_char(s[at])) ++at;
@@ -389,6 +405,14 @@ void MailReflow::take(const Source& s, bool joined) {
 // program wrapped it there.
 void MailReflow::flush() {
     if (lines_.empty()) return;
+    // A lone "Word: value" line of no known field is prose.
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        Source& s = lines_[i];
+        const bool beside = (i > 0 && lines_[i - 1].kind == Kind::Header) ||
+                            (i + 1 < lines_.size() && lines_[i + 1].kind == Kind::Header);
+        if (s.kind == Kind::Header && !beside && !is_known_header(std::string_view(text_).substr(s.begin + s.prefix)))
+            s.kind = Kind::Prose;
+    }
     int wrap_width = 0;
     for (const Source& s : lines_)
         if (s.has_blank && s.kind != Kind::Indented && s.kind != Kind::Header && s.cols > wrap_width) wrap_width = s.cols;

@@ -36,7 +36,8 @@ struct TextLine {
 //   it starts a line, and its further lines stand under its text;
 // - indented (a blank or tab first): kept as it stands, broken only where wider than the width;
 //   under a list item, indented to its text, it continues the item;
-// - a header line ("Word: value"): kept as it stands;
+// - a header line ("Word: value": a known field as Date, From, Subject, or any word beside
+//   another such line): kept as it stands;
 // - prose.
 // A line is joined to the one before (prose or a list item) only when that one was wrapped by
 // the sender's program: it ends in a blank (a format=flowed soft break), or the first word of

@@ -134,6 +134,11 @@ TEST(ReflowTest, LettersKeepTheirShape) {
          "Subject: Saturday at the allotment, and the folding table that needs two people\nTo: Nora", 71,
          {"Date: Tue, 2 Jan 2024 09:05:00 +0000", "From: Dale Brook <dale@example.org>",
           "Subject: Saturday at the allotment, and the folding table that needs", "two people", "To: Nora"}},
+        {"a lone 'Word: value' line of no known field is prose", "PS: I forgot to say that the folding table will need two\n"
+         "people, so do bring Tom along on Saturday if he can come.", 71,
+         {"PS: I forgot to say that the folding table will need two people, so do", "bring Tom along on Saturday if he can come."}},
+        {"two of them are a header block", "Plot: 14\nBeds: six of them, and the two watering cans that we keep under the table", 71,
+         {"Plot: 14", "Beds: six of them, and the two watering cans that we keep under the", "table"}},
         {"indented code and tables stand as they are", "Plan:\n    plot  beds  cans\n    14    6     2\n", 71,
          {"Plan:", "    plot  beds  cans", "    14    6     2"}},
         {"an indented line wider than the frame is broken, its indent kept", "    " + std::string(30, 'a') + " " +
