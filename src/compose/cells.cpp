@@ -52,6 +52,17 @@ bool names_ascii(std::string_view name) {
     return charset_is(name, {"ansix3.41968", "usascii", "ascii", "us", "iso646us"});
 }
 
+// A character begun at the start of rest that the text's end cuts short: a block read from a
+// stream may end inside one.
+bool cut_at_the_end(std::string_view rest) {
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    const size_t need = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (need == 0 || rest.size() >= need) return false;
+    for (size_t i = 1; i < rest.size(); ++i)
+        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return false;
+    return true;
+}
+
 // The text holds a byte above 127; valid_utf8 tells whether all of it is valid UTF-8.
 bool has_high_bytes(std::string_view text, bool& valid_utf8) {
     bool high = false;
@@ -64,7 +75,7 @@ bool has_high_bytes(std::string_view text, bool& valid_utf8) {
         high = true;
         const Utf8Char c = utf8_decode(text.substr(at));
         if (c.cp == kReplacementChar && c.len == 1) {
-            valid_utf8 = false;
+            valid_utf8 = cut_at_the_end(text.substr(at));
             return true;
         }
         at += c.len;

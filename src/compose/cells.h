@@ -24,7 +24,8 @@ struct CharsetHints {
 // The charset a text is framed in, so that the frame is in the text's own charset:
 // - a declared UTF-8 is Utf8; a declared CP437 (IBM437) is Cp437; any other declared charset
 //   but US-ASCII is EightBit;
-// - else a text with bytes above 127 is Utf8 when it is valid UTF-8, whatever the locale;
+// - else a text with bytes above 127 is Utf8 when it is valid UTF-8, whatever the locale (a
+//   character cut short by the text's end counts as valid: text may be a stream's first block);
 //   else Cp437 in a CP437 locale and EightBit in any other;
 // - else (ASCII only) the locale decides: Cp437 for CP437, Utf8 for UTF-8 (and when no locale
 //   is known), EightBit for any other, plain ASCII (the C locale) too: mutt and alpine there

@@ -20,6 +20,10 @@ TEST(CellsTest, TheFrameIsInTheTextsCharset) {
     const Case cases[] = {
         {"UTF-8 text, any locale", "Grüße", "", "ISO-8859-1", Charset::Utf8},
         {"UTF-8 text, the C locale", "Grüße", "", "ANSI_X3.4-1968", Charset::Utf8},
+        {"a first block that ends inside a character", "Grüße ✓ \xE2\x9C", "", "ISO-8859-1", Charset::Utf8},
+        {"a first block that ends inside a four-byte one", "日本 \xF0\x9F\x98", "", "ISO-8859-1", Charset::Utf8},
+        {"but a broken character before the end is no UTF-8", "a\xE2\x9C b", "", "ISO-8859-1", Charset::EightBit},
+        {"and a lone continuation byte at the end neither", "Grüße\x9C", "", "UTF-8", Charset::EightBit},
         {"Latin-1 text in a UTF-8 locale is no UTF-8", "Gr\xFC\xDF" "e", "", "UTF-8", Charset::EightBit},
         {"Latin-1 text in a Latin-1 locale", "Gr\xFC\xDF" "e", "", "ISO-8859-1", Charset::EightBit},
         {"declared UTF-8 wins over the bytes", "Gr\xFC\xDF" "e", "utf-8", "ISO-8859-1", Charset::Utf8},

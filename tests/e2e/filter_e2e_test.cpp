@@ -128,6 +128,8 @@ TEST(FilterE2E, TheFrameIsInTheTextsCharset) {
         {"Latin-1 text, a UTF-8 locale: no UTF-8, so 8-bit", kUtf8, latin1, false},
         {"Latin-1 text, the C locale", {{"LC_ALL", "C"}}, latin1, false},
         {"ASCII text, an ISO-8859-1 locale", test::latin1_env(), "Hello Nora\n", false},
+        {"UTF-8 text whose first 64 KiB end inside a character", test::latin1_env(), "a" + rep(10000, "日本 ") + "\n",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
