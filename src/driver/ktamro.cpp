@@ -92,8 +92,8 @@ Config start_up(int argc, const char* const* argv, RunDirs& dirs) {
         textbackground(BLACK);
         clrscr();
 
-        Config config;
         if (contains(cmdfile, "/ccmail")) {
+            Config config;
             str_copy(config.mail_readers_name, "CCMAIL");
             return config;
         }
