@@ -78,7 +78,7 @@ void slrn_settings(const std::string& home, const Person& me, const std::string&
                                   "set spool_inn_root \"" + tmp + "/lib\"\nset spool_root \"" + tmp + "/spool\"\n"
                                   "set spool_nov_root \"" + tmp + "/spool\"\nset spool_active_file \"active\"\n"
                                   "set spool_activetimes_file \"active.times\"\nset spool_newsgroups_file \"newsgroups\"\n"
-                                  "set hostname \"example.org\"\nset username \"" + std::string(me.address).substr(0, 4) +
+                                  "set hostname \"example.org\"\nset username \"" + std::string(me.address).substr(0, std::string(me.address).find('@')) +
                                   "\"\nset realname \"" + me.name + "\"\n");
     write_file(home + "/.jnewsrc", "comp.misc:\nrec.gardens:\n");
 }
