@@ -8,7 +8,8 @@
 
 namespace {
 
-bool is_separator(char c) { return c == ',' || c == ' ' || c == '\t'; }
+// A group's name holds no blank nor control character: those and commas part the groups.
+bool is_separator(char c) { return c == ',' || static_cast<unsigned char>(c) <= ' ' || c == 0x7F; }
 
 }  // namespace
 

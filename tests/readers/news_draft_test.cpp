@@ -176,6 +176,7 @@ TEST(NewsDraftTest, GroupsOfTheNewsgroupsField) {
         {"only whole groups after the first", "comp.misc,rec.gardens", 20, "comp.misc", 9},
         {"a first group longer than the buffer is cut", "comp.misc.gardens", 10, "comp.misc", 9},
         {"none", " , ", 160, "", 0},
+        {"control characters part groups too", "comp.misc,\x01\x7Frec.gardens", 160, "comp.misc, rec.gardens", 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
