@@ -12,7 +12,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/state.h"
 #include "driver/reset.h"
 #include "platform/console.h"
 #include "platform/display.h"

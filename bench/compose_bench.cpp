@@ -8,6 +8,7 @@
 
 #include "bench_support.h"
 #include "compose/filerep.h"
+#include "core/strbuf.h"
 #include "platform/dosfile.h"
 
 namespace {
@@ -38,15 +39,16 @@ public:
     size_t chars_ = 0;
 };
 
-// The formatter alone; the text is copied back into msg_text before each run (6 KB, a few
+// The formatter alone; the text is copied back into its buffer before each run (6 KB, a few
 // hundred nanoseconds), since the formatter consumes it.
 void format_only(benchmark::State& state, const std::string& text, int width) {
     bench::FreshProgram program;
     size_t lines = 0;
+    static char work[kTextChars + 1];
     for (auto _ : state) {
-        std::memcpy(kt.msg_text, text.c_str(), text.size() + 1);
+        std::memcpy(work, text.c_str(), text.size() + 1);
         CountingSink sink;
-        format_body(kt.msg_text, width, 0, kQuote, sink);
+        format_body(work, width, 0, kQuote, sink);
         lines = sink.lines_;
         benchmark::DoNotOptimize(sink.chars_);
     }
@@ -61,10 +63,17 @@ void write_reply(benchmark::State& state, const std::string& text, FrameStyle fr
     bench::ScratchDrive drive;
     const char* path = "C:\\REPLY.TXT";
     bench::FreshProgram program;
+    // The writer copies the text it re-flows, as the copy above does for the formatter.
+    static Message message;
+    std::memcpy(message.text, text.c_str(), text.size() + 1);
+    str_copy(message.date, kHeader.date);
+    str_copy(message.sender, kHeader.sender);
+    str_copy(message.recipient, kHeader.recipient);
+    str_copy(message.recipient_initials, kQuote.initials);
+    str_copy(message.quote_string, kQuote.qstring);
     for (auto _ : state) {
         if (!replace) bench::remove_untimed(state, drive / "REPLY.TXT");
-        std::memcpy(kt.msg_text, text.c_str(), text.size() + 1);
-        benchmark::DoNotOptimize(writefile(kt.msg_text, path, frame, "\xDB\xDF", 0, kHeader, kQuote));
+        benchmark::DoNotOptimize(writefile(message, Styles{frame, ShadowStyle::Block}, ReplyForm{}, path));
     }
 }
 

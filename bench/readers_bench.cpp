@@ -37,17 +37,17 @@ std::string message(const std::string& header, const std::string& prefix) {
     return all + "\n";
 }
 
-// Runs the adapter on files made once; the program state it reads is set before each run.
-template <typename Setup, typename Adapter>
-void run_adapter(benchmark::State& state, Setup setup, Adapter adapter) {
+// Runs the adapter, which returns what it read, on files made once.
+template <typename Adapter>
+void run_adapter(benchmark::State& state, Adapter adapter) {
     bench::FreshProgram program;
+    static Result<Reading> r;
     for (auto _ : state) {
-        setup();
-        adapter();
-        benchmark::DoNotOptimize(kt.msg_text);
+        r = adapter();
+        benchmark::DoNotOptimize(r.value.message.text);
     }
-    state.counters["lines"] = kt.max_lines;
-    state.counters["chars"] = static_cast<double>(std::strlen(kt.msg_text));
+    state.counters["lines"] = r.value.message.lines;
+    state.counters["chars"] = static_cast<double>(std::strlen(r.value.message.text));
 }
 
 void BM_DefaultReader(benchmark::State& state) {
@@ -57,13 +57,7 @@ void BM_DefaultReader(benchmark::State& state) {
                           "From: Dale Brook                  Area: Garden club\n"
                           "To: Nora Whitfield                Subj: Saturday meeting\n-------\n",
                           "DB>"));
-    run_adapter(
-        state,
-        [] {
-            str_copy(kt.work_temp, "C:\\WORK\\MSG.TXT");
-            str_copy(kt.qstring, ">");
-        },
-        mr_reader);
+    run_adapter(state, [] { return mr_reader("C:\\WORK\\MSG.TXT", "C:\\WORK\\MSG.TXT", false, ">"); });
 }
 BENCHMARK(BM_DefaultReader)->Unit(benchmark::kMicrosecond);
 
@@ -75,14 +69,7 @@ void BM_MegaReader(benchmark::State& state) {
                           "To: Nora Whitfield                    Area: Garden club\n"
                           "Subj: Saturday meeting                   Read: 0\n",
                           "DB>"));
-    run_adapter(
-        state,
-        [] {
-            str_copy(kt.mailreaders_name, "MEGAREAD");
-            str_copy(kt.work_temp, "C:\\MR\\refer.txt");
-            str_copy(kt.qstring, ">");
-        },
-        mr_reader);
+    run_adapter(state, [] { return mr_reader("C:\\MR\\refer.txt", "C:\\MR\\message.txt", true, ">"); });
 }
 BENCHMARK(BM_MegaReader)->Unit(benchmark::kMicrosecond);
 
@@ -97,9 +84,7 @@ void BM_SlmrOlx(benchmark::State& state) {
                                   "To: Nora Whitfield               #1200\nSubj: Saturday meeting\n-----\n",
                           "DB>"));
     drive.put_dos("SLMR/REPLY.TXT", "\n");
-    run_adapter(
-        state, [] { str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG"); },
-        [] { slmrolx("SLMR", "C:\\SLMR\\"); });
+    run_adapter(state, [] { return slmrolx("C:\\SLMR\\", "C:\\SLMR\\SLMR.CFG", ""); });
 }
 BENCHMARK(BM_SlmrOlx)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +97,7 @@ void BM_Speed(benchmark::State& state) {
                           "DB> "));
     drive.put_dos("SR$REPLY/001.rep", "\n");
     drive.mkdirs("SR/WORK");
-    run_adapter(state, [] { str_copy(kt.qstring, ">"); }, [] { speed("C:\\SR\\WORK"); });
+    run_adapter(state, [] { return speed("C:\\SR\\WORK", ">"); });
 }
 BENCHMARK(BM_Speed)->Unit(benchmark::kMicrosecond);
 
@@ -122,13 +107,7 @@ void BM_BlueWave(benchmark::State& state) {
     std::string msg = message("On 04-23-96 10:15am Dale Brook wrote to Nora Whitfield\n", "DB>");
     drive.put_dos("BW/WORK/REPLY/1.001", msg);
     drive.put_dos("BW/WORK/REPLY/1.002", msg);
-    run_adapter(
-        state,
-        [] {
-            kt.work_temp[0] = '\0';
-            str_copy(kt.work_path, "C:\\BW");
-        },
-        [] { bluewave("C:\\BW\\NET\\"); });
+    run_adapter(state, [] { return bluewave("", "C:\\BW"); });
 }
 BENCHMARK(BM_BlueWave)->Unit(benchmark::kMicrosecond);
 

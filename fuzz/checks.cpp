@@ -14,7 +14,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "core/state.h"
 #include "driver/reset.h"
 #include "platform/dospath.h"
 #include "platform/run_end.h"
@@ -161,34 +160,41 @@ std::string_view CheckingSink::at(size_t i) const {
     return std::string_view(text_).substr(start, ends_[i] - start);
 }
 
-int widest_line(int width) {
-    size_t nlen = std::strlen(kt.tinitials);
+int widest_line(const Message& message, int width) {
+    size_t nlen = std::strlen(message.recipient_initials);
     size_t ilen = nlen < 2 ? nlen : 2;
-    return nlen + std::strlen(kt.qstring) < ilen + 1 ? width + 1 : width;
+    return nlen + std::strlen(message.quote_string) < ilen + 1 ? width + 1 : width;
 }
 
-#define KT_FIELD(f) {#f, kt.f, sizeof kt.f}
+#define FIELD(value, f) {#f, value.f, sizeof value.f}
 
-void check_terminated() {
+void check_terminated(const Reading& reading) {
     struct Field {
         const char* name;
         const char* data;
         size_t size;
     };
+    const Message& m = reading.message;
+    const MessageFiles& files = reading.files;
     const Field fields[] = {
-        KT_FIELD(mailreaders_name), KT_FIELD(work_directory), KT_FIELD(MailEditor),
-        KT_FIELD(config_file),    KT_FIELD(qstring),
-        KT_FIELD(shade),     KT_FIELD(work_temp),      KT_FIELD(work_path),
-        KT_FIELD(reply),     KT_FIELD(mrconfig),         KT_FIELD(original),       KT_FIELD(msg_date),
-        KT_FIELD(addressor), KT_FIELD(addressee),        KT_FIELD(finitials),      KT_FIELD(tinitials),
-        KT_FIELD(msg_text),  KT_FIELD(tempbuff),         KT_FIELD(buffer),         KT_FIELD(msg_buff),
-        KT_FIELD(mail_buff), KT_FIELD(mrbuff),
+        FIELD(m, date),          FIELD(m, sender),        FIELD(m, recipient),          FIELD(m, sender_initials),
+        FIELD(m, recipient_initials), FIELD(m, quote_string), FIELD(m, text),            FIELD(m, reader_line),
+        FIELD(files, message),   FIELD(files, reply),     FIELD(files, reader_config),
     };
     for (const Field& f : fields)
         expect_that(std::memchr(f.data, '\0', f.size) != nullptr, [&] { return std::string(f.name) + " is not terminated"; });
 }
 
-#undef KT_FIELD
+void check_terminated(const Config& config) {
+    for (size_t i = 0; i < kConfigKeyCount; ++i) {
+        const char* value = config_value(config, kConfigKeys[i]);
+        expect_that(std::strlen(value) <= kConfigKeys[i].cap,
+                    [&] { return std::string(kConfigKeys[i].key) + " holds more than its capacity"; });
+    }
+    expect(std::memchr(config.path, '\0', sizeof config.path) != nullptr, "the configuration path is not terminated");
+}
+
+#undef FIELD
 
 bool ends_with(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
@@ -205,30 +211,33 @@ void expect_name(const char* s, size_t most, const char* name) {
     expect_that(n == 0 || s[n - 1] != ' ', [&] { return std::string(name) + " ends with a blank"; });
 }
 
-void check_text_formats() {
-    check_terminated();
-    const char* text = kt.msg_text;
-    expect(std::strchr(text, '\r') == nullptr, "carriage return in msg_text");
-    expect(std::strchr(text, '\x1A') == nullptr, "Ctrl-Z in msg_text");
+void check_text_formats(const Reading& reading) {
+    check_terminated(reading);
+    const Message& m = reading.message;
+    const char* text = m.text;
+    expect(std::strchr(text, '\r') == nullptr, "carriage return in the text");
+    expect(std::strchr(text, '\x1A') == nullptr, "Ctrl-Z in the text");
     int feeds = 0;
     for (const char* p = text; *p; ++p) feeds += *p == '\n';
-    expect_that(kt.max_lines == (feeds ? feeds + 1 : 0), [&] {
-        return "max_lines " + std::to_string(kt.max_lines) + " for " + std::to_string(feeds) + " line feeds";
+    expect_that(m.lines == (feeds ? feeds + 1 : 0), [&] {
+        return "lines " + std::to_string(m.lines) + " for " + std::to_string(feeds) + " line feeds";
     });
-    expect_most(kt.tinitials, 2, "tinitials");
+    expect_most(m.recipient_initials, 2, "recipient_initials");
     size_t len = std::strlen(text);
     static CheckingSink sink;
-    sink.reset(71, widest_line(71));
-    format_body(kt.msg_text, 71, kt.max_lines, QuoteRule{kt.tinitials, kt.qstring}, sink);
+    static char work[kTextChars + 1];
+    std::memcpy(work, m.text, sizeof work);
+    sink.reset(71, widest_line(m, 71));
+    format_body(work, 71, m.lines, QuoteRule{m.recipient_initials, m.quote_string}, sink);
     expect(sink.count() <= len, "more body lines than characters");
-    expect(std::strlen(kt.msg_text) <= len, "the formatter lengthened the text");
-    check_terminated();
+    expect(std::strlen(work) <= len, "the formatter lengthened the text");
 }
 
-void check_message() {
-    expect(ends_with(kt.finitials, kt.qstring), "finitials does not end with qstring");
-    expect(std::strlen(kt.finitials) <= 2 + std::strlen(kt.qstring), "finitials holds more than two initials");
-    check_text_formats();
+void check_message(const Reading& reading) {
+    const Message& m = reading.message;
+    expect(ends_with(m.sender_initials, m.quote_string), "sender_initials does not end with the quote string");
+    expect(std::strlen(m.sender_initials) <= 2 + std::strlen(m.quote_string), "sender_initials holds more than two initials");
+    check_text_formats(reading);
 }
 
 }  // namespace fuzz

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "compose/filerep.h"
+#include "core/config.h"
+#include "core/message.h"
 #include "platform/display.h"
 
 namespace fuzz {
@@ -77,18 +79,20 @@ private:
     std::vector<int> rows_;
 };
 
-// The widest body line the formatter may yield for the current initials and quote string.
-int widest_line(int width);
+// The widest body line the formatter may yield for the message's initials and quote string.
+int widest_line(const Message& message, int width);
 
-// Every text variable of the program state is zero-terminated inside its array.
-void check_terminated();
+// Every text field of a reading is zero-terminated inside its array; every configuration value
+// fits its capacity.
+void check_terminated(const Reading& reading);
+void check_terminated(const Config& config);
 
 // The text as text mode reads it, its line count and the recipient's initials (at most two);
-// then the formatter must take the text as the writer would.
-void check_text_formats();
-// What every DOS adapter leaves when it returns: the checks above, and the strip prefix made
+// then the formatter must take the text (a copy) as the writer would.
+void check_text_formats(const Reading& reading);
+// What every DOS adapter gives when it returns: the checks above, and the strip prefix made
 // of at most two initials and the quote string.
-void check_message();
+void check_message(const Reading& reading);
 
 // A name as a reader's header gives it: at most `most` characters, no trailing blank.
 void expect_name(const char* s, size_t most, const char* name);

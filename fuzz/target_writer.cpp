@@ -13,7 +13,6 @@
 
 #include "checks.h"
 #include "compose/filerep.h"
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "core/styles.h"
 #include "platform/run_end.h"
@@ -61,9 +60,9 @@ struct Shape {
 };
 
 // The frame of every line the reply must have, around the formatter's lines.
-void check_frame(const std::vector<std::string_view>& lines, const Shape& f, const CheckingSink& sink,
-                 std::string_view header) {
-    const char s1 = kt.shade[0], s2 = kt.shade[1];
+void check_frame(const std::vector<std::string_view>& lines, const Shape& f, const char* shade,
+                 const CheckingSink& sink, std::string_view header) {
+    const char s1 = shade[0], s2 = shade[1];
     const bool no_shadow = s1 == ' ' && s2 == ' ';
     // Lengths of the top edge, the bottom edge and the shadow row.
     const size_t top = f.paper ? 71 : f.windows ? 72 : 73;
@@ -78,7 +77,7 @@ void check_frame(const std::vector<std::string_view>& lines, const Shape& f, con
     expect_that(lines[1].size() == top, [&] { return "top edge of " + std::to_string(lines[1].size()) + " characters"; });
     static const char* const sides[6][2] = {{"\xBA", "\xBA"}, {"\xB3", "\xB3"}, {"\xBA", "\xBA"},
                                             {"\xB3", "\xB3"}, {"\xB3o\xB3", "\xB3o\xB3"}, {"\xBA", ""}};
-    const std::string_view shade1(&kt.shade[0], 1);
+    const std::string_view shade1(&shade[0], 1);
     for (size_t i = 0; i < sink.count(); ++i) {
         std::string_view right = f.windows ? (sink.rows(i) == 10 ? "\xB2" : "\xB0") : sides[f.border][1];
         expect_that(is_joined(lines[2 + i], {sides[f.border][0], sink.at(i), right, shade1}),
@@ -100,18 +99,13 @@ void check_frame(const std::vector<std::string_view>& lines, const Shape& f, con
 
 // Writes the reply file of the same input, a new one or over an old one, and compares it with
 // the reply made in memory: CR LF for each line feed, and nothing but the reply in its folder.
-void check_reply_file(Sandbox& box, bool replace, const std::string& text, const QuoteRule& rule,
-                      const ReplyHeader& header, FrameStyle frame, int read, const std::string& reply) {
+void check_reply_file(Sandbox& box, bool replace, const Message& message, const Styles& styles,
+                      const std::string& reply) {
     if (replace) box.write("OUT/REPLY.TXT", "an old reply\r\n");
-    str_copy(kt.msg_text, text.c_str());
-    int written = -1;
-    try {
-        written = writefile(kt.msg_text, "C:\\OUT\\REPLY.TXT", frame, kt.shade, kt.max_lines, header, rule);
-    } catch (const RunEnd&) {
-        fail("the writer ended the run");
+    if (writefile(message, styles, ReplyForm{}, "C:\\OUT\\REPLY.TXT")) {
+        fail("the writer failed");
         return;
     }
-    expect(written == read, "the file's read position is not the memory's");
     std::string want;
     for (char c : reply) want += c == '\n' ? std::string("\r\n") : std::string(1, c);
     std::vector<std::string> names = entries_of(box.host("OUT"));
@@ -128,13 +122,14 @@ void check_reply_file(Sandbox& box, bool replace, const std::string& text, const
 
 // The form MultiMail takes, made from the same text: the lines of the DOS form without their
 // trailing blanks (the header has its date, so its "On" stays).
-void check_linux_form(const std::string& text, const QuoteRule& rule, const ReplyHeader& header, FrameStyle frame,
-                      int read, const std::vector<std::string_view>& dos_lines) {
+void check_linux_form(const Message& message, const char* shade, const QuoteRule& rule, const ReplyHeader& header,
+                      FrameStyle frame, int read, const std::vector<std::string_view>& dos_lines) {
     static MemorySink linux_reply;
     linux_reply.text_.clear();
-    str_copy(kt.msg_text, text.c_str());
+    static char text[kTextChars + 1];
+    std::memcpy(text, message.text, sizeof text);
     const ReplyForm linux_form{ReplyForm::LineEnd::Lf, false, true};
-    expect(compose_reply(kt.msg_text, frame, kt.shade, kt.max_lines, header, rule, linux_reply, linux_form) == read,
+    expect(compose_reply(text, frame, shade, message.lines, header, rule, linux_reply, linux_form) == read,
            "the MultiMail form's read position is not the formatter's");
     std::string want;
     for (std::string_view line : dos_lines) {
@@ -182,52 +177,57 @@ void run_writer(const uint8_t* data, size_t size) {
         return std::string_view(at, n);
     };
 
-    // The file needs a drive (and resets the whole run); in memory only the program state is
-    // used, and a fresh one is all the reset the writer needs.
+    // The file needs a drive (and resets the whole run); in memory only the message is used.
     std::optional<Sandbox> box;
     if (to_file) box.emplace("writer", "OUT", std::initializer_list<const char*>{});
-    else kt = ProgramState{};
     std::string_view ini = take(nlen);
     std::string_view quote = take(qlen);
     std::string_view text = take(size - pos);
-    str_copy_n(kt.tinitials, ini.data(), ini.size());
-    str_copy_n(kt.qstring, quote.data(), quote.size());
-    str_copy_n(kt.msg_text, text.data(), text.size());
-    str_copy(kt.shade, shadow_pair(static_cast<ShadowStyle>(shadetype)));
-    str_copy(kt.tempbuff, "On 01-15-93 12:34pm JOHN DOE Wrote To JANE ROE");
-    str_copy(kt.msg_date, "04-23-96");
-    str_copy(kt.addressor, "Dale Brook");
-    str_copy(kt.addressee, "Nora Whitfield");
+    static Message message;
+    message = Message{};
+    const Styles styles{f.frame, static_cast<ShadowStyle>(shadetype)};
+    const char* shade = shadow_pair(styles.shadow);
+    str_copy_n(message.recipient_initials, ini.data(), ini.size());
+    str_copy_n(message.quote_string, quote.data(), quote.size());
+    str_copy_n(message.text, text.data(), text.size());
+    str_copy(message.reader_line, "On 01-15-93 12:34pm JOHN DOE Wrote To JANE ROE");
+    message.has_reader_line = blue_wave;
+    str_copy(message.date, "04-23-96");
+    str_copy(message.sender, "Dale Brook");
+    str_copy(message.recipient, "Nora Whitfield");
     int feeds = 0;
-    for (const char* p = kt.msg_text; *p; ++p) feeds += *p == '\n';
-    kt.max_lines = feeds ? feeds + 1 : 0;
+    for (const char* p = message.text; *p; ++p) feeds += *p == '\n';
+    message.lines = feeds ? feeds + 1 : 0;
 
-    const std::string original = kt.msg_text;
+    const std::string original = message.text;
     // The lines the writer must frame, from a run of the formatter on a copy of the text.
     static std::vector<char> copy;
     copy.assign(original.c_str(), original.c_str() + original.size() + 1);
-    const QuoteRule rule{kt.tinitials, kt.qstring};
+    const QuoteRule rule{message.recipient_initials, message.quote_string};
     static CheckingSink sink;
-    sink.reset(f.width, widest_line(f.width));
-    const int read = format_body(copy.data(), f.width, kt.max_lines, rule, sink);
+    sink.reset(f.width, widest_line(message, f.width));
+    const int read = format_body(copy.data(), f.width, message.lines, rule, sink);
     expect(sink.count() <= original.size(), "more body lines than characters");
 
-    // The header as the driver builds it: Blue Wave's own first line instead of the sentence.
-    const ReplyHeader header{kt.msg_date, kt.addressor, kt.addressee, blue_wave ? kt.tempbuff : nullptr};
+    // The header as the writer builds it: Blue Wave's own first line instead of the sentence.
+    const ReplyHeader header{message.date, message.sender, message.recipient,
+                             blue_wave ? message.reader_line : nullptr};
     static MemorySink reply;
     reply.text_.clear();
     // The DOS form with line feeds, so that the lines split at them; the file has CR LF.
     const ReplyForm lf_ends{ReplyForm::LineEnd::Lf};
-    const int composed = compose_reply(kt.msg_text, f.frame, kt.shade, kt.max_lines, header, rule, reply, lf_ends);
-    check_terminated();
-    expect(std::memcmp(kt.msg_text, copy.data(), std::strlen(copy.data()) + 1) == 0,
+    static char work[kTextChars + 1];
+    std::memcpy(work, message.text, sizeof work);
+    const int composed = compose_reply(work, f.frame, shade, message.lines, header, rule, reply, lf_ends);
+    expect(std::memcmp(work, copy.data(), std::strlen(copy.data()) + 1) == 0,
            "the writer left the text other than the formatter did");
     expect(composed == read, "the writer's read position is not the formatter's");
 
     const std::vector<std::string_view>& lines = split_lines(reply.text_);
-    check_frame(lines, f, sink, blue_wave ? std::string_view(kt.tempbuff) : "On 04-23-96 Dale Brook wrote to Nora Whitfield");
-    if (linux_form) check_linux_form(original, rule, header, f.frame, read, lines);
-    if (box) check_reply_file(*box, replace, original, rule, header, f.frame, read, reply.text_);
+    check_frame(lines, f, shade, sink,
+                blue_wave ? std::string_view(message.reader_line) : "On 04-23-96 Dale Brook wrote to Nora Whitfield");
+    if (linux_form) check_linux_form(message, shade, rule, header, f.frame, read, lines);
+    if (box) check_reply_file(*box, replace, message, styles, reply.text_);
 }
 
 }  // namespace fuzz

@@ -14,11 +14,11 @@
 
 #include "checks.h"
 #include "core/config.h"
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "driver/dispatch.h"
 #include "driver/config_load.h"
 #include "driver/ktamro.h"
+#include "driver/report.h"
 #include "platform/dosfile.h"
 #include "platform/dospath.h"
 #include "platform/run_end.h"
@@ -107,7 +107,7 @@ void run_config(const uint8_t* data, size_t size) {
     RunDirs dirs;
     Config config;
     int status = run_status([&] { config = start_up(1, argv, dirs); });
-    check_terminated();
+    check_terminated(config);
     char text[241] = {};
     const int len = config_text("C:\\MAIL\\KTAMRO.CFG", text);
     expect(len >= 0 && len <= 240, "length out of range");
@@ -126,6 +126,17 @@ void run_config(const uint8_t* data, size_t size) {
                     kConfigKeys[i].key);
 }
 
+// Runs the readers config selects, from the current directory with parent as the directory
+// that holds it, on the command line argv; reading takes what the last one read. Returns the
+// status the run ends with, or -1.
+int run_readers(const Config& config, const char* parent, int argc, const char* const* argv, Reading& reading) {
+    char curr_path[80] = {};
+    return run_status([&] {
+        dos_getcwd(curr_path, sizeof curr_path);
+        reading = run_adapters(config, curr_path, parent, argc, argv);
+    });
+}
+
 void run_mr(const uint8_t* data, size_t size) {
     if (size == 0) return;
     const bool megaread = data[0] & 1;
@@ -135,26 +146,26 @@ void run_mr(const uint8_t* data, size_t size) {
 
     Sandbox box("mr", megaread ? "MR" : "WORK", {"MR", "WORK"});
     box.write(megaread ? "MR/refer.txt" : "WORK/MESSAGE.TXT", file);
-    str_copy_n(kt.qstring, reinterpret_cast<const char*>(data) + 1, qlen);
-    str_copy(kt.mailreaders_name, megaread ? "MEGAREAD" : "DEFAULT");
-    str_copy(kt.work_directory, "C:\\MR");
+    Config config;
+    str_copy_n(config.quote_string, reinterpret_cast<const char*>(data) + 1, qlen);
+    str_copy(config.mail_readers_name, megaread ? "MEGAREAD" : "DEFAULT");
+    str_copy(config.work_directory, "C:\\MR");
     const char* argv_mr[] = {"ktamro", "X"};
     const char* argv_default[] = {"ktamro", "MESSAGE.TXT", "REPLY.TXT"};
-    char curr_path[80] = {};
-    int status = run_status([&] {
-        dos_getcwd(curr_path, sizeof curr_path);
-        if (megaread) run_adapters(curr_path, 2, argv_mr);
-        else run_adapters(curr_path, 3, argv_default);
-    });
-    check_terminated();
+    static Reading reading;
+    reading = Reading{};
+    int status = megaread ? run_readers(config, "C:", 2, argv_mr, reading)
+                          : run_readers(config, "C:", 3, argv_default, reading);
+    check_terminated(reading);
     // The message file is there and readable: nothing may end the run.
     expect(status == -1, "the message reader ended the run on a readable file");
     if (status != -1) return;
-    expect_most(kt.msg_date, megaread ? 10 : 8, "msg_date");
-    expect_name(kt.addressor, 26, "addressor");
-    expect_name(kt.addressee, 25, "addressee");
-    expect(kt.addressor[0] != ' ' && kt.addressee[0] != ' ', "a name begins with a blank");
-    check_message();
+    const Message& m = reading.message;
+    expect_most(m.date, megaread ? 10 : 8, "date");
+    expect_name(m.sender, 26, "sender");
+    expect_name(m.recipient, 25, "recipient");
+    expect(m.sender[0] != ' ' && m.recipient[0] != ' ', "a name begins with a blank");
+    check_message(reading);
 }
 
 void run_slmr(const uint8_t* data, size_t size) {
@@ -164,41 +175,44 @@ void run_slmr(const uint8_t* data, size_t size) {
     // The reply file stands in for a quoted file that is not there.
     if (!p.at(1).empty()) box.write("SLMR/QUOTE.TXT", p.at(1));
     if (p.has(2)) box.write("SLMR/REPLY.TXT", p.at(2));
-    str_copy(kt.mailreaders_name, "SLMR");
-    str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG");
-    str_copy(kt.qstring, ">");
+    Config config;
+    str_copy(config.mail_readers_name, "SLMR");
+    str_copy(config.configuration_file, "C:\\SLMR\\SLMR.CFG");
+    str_copy(config.quote_string, ">");
     const char* argv[] = {"ktamro"};
-    char curr_path[80] = {};
-    int status = run_status([&] {
-        dos_getcwd(curr_path, sizeof curr_path);
-        run_adapters(curr_path, 1, argv);
-    });
-    check_terminated();
+    static Reading reading;
+    reading = Reading{};
+    int status = run_readers(config, "C:", 1, argv, reading);
+    check_terminated(reading);
     if (status != -1) {
         expect(status == 1, "the run ended with a status other than 1");
         return;
     }
-    expect_most(kt.original, 12, "original");
-    expect_name(kt.reply, 12, "reply");
-    expect(kt.reply[0] != '\0', "an empty reply file name was accepted");
+    const Message& m = reading.message;
     const std::string_view dir = "C:\\SLMR\\";
-    auto in_dir = [&](std::string_view path, const char* name) {
-        return path.substr(0, dir.size()) == dir && path.substr(std::min(dir.size(), path.size())) == name;
+    // The name after the directory, or nullptr when path is not in it.
+    auto name_in_dir = [&](const char* path) -> const char* {
+        return std::string_view(path).substr(0, dir.size()) == dir ? path + dir.size() : nullptr;
     };
-    expect(in_dir(kt.work_path, kt.reply), "work_path is not the reply file");
-    expect(in_dir(kt.work_temp, kt.original) ||
-               std::strcmp(kt.work_temp, kt.work_path) == 0,
-           "work_temp is neither the quoted file nor the reply file");
-    expect_name(kt.msg_date, 8, "msg_date");
-    expect_name(kt.addressor, 25, "addressor");
-    expect_name(kt.addressee, 25, "addressee");
-    size_t len = std::strlen(kt.msg_text);
-    for (size_t i = len; i < sizeof kt.msg_text; ++i)
-        if (kt.msg_text[i] != '\0') {
-            fail("msg_text is not zero after its end");
+    const char* reply = name_in_dir(reading.files.reply);
+    expect(reply != nullptr, "the reply file is not in the current directory");
+    if (reply) {
+        expect_name(reply, 12, "reply");
+        expect(reply[0] != '\0', "an empty reply file name was accepted");
+    }
+    const char* original = name_in_dir(reading.files.message);
+    expect((original && std::strlen(original) <= 12) || std::strcmp(reading.files.message, reading.files.reply) == 0,
+           "the message file is neither the quoted file nor the reply file");
+    expect_name(m.date, 8, "date");
+    expect_name(m.sender, 25, "sender");
+    expect_name(m.recipient, 25, "recipient");
+    size_t len = std::strlen(m.text);
+    for (size_t i = len; i < sizeof m.text; ++i)
+        if (m.text[i] != '\0') {
+            fail("the text is not zero after its end");
             break;
         }
-    check_message();
+    check_message(reading);
 }
 
 void run_speed(const uint8_t* data, size_t size) {
@@ -218,21 +232,19 @@ void run_speed(const uint8_t* data, size_t size) {
         if (!fs::exists(box.host("SR$REPLY") + "/" + name)) box.write(("SR$REPLY/" + name).c_str(), "");
         names.push_back(name);
     }
-    str_copy(kt.mailreaders_name, "SPEED");
-    str_copy(kt.qstring, ">");
+    Config config;
+    str_copy(config.mail_readers_name, "SPEED");
+    str_copy(config.quote_string, ">");
     const char* argv[] = {"ktamro"};
-    char curr_path[80] = {};
-    int status = run_status([&] {
-        dos_getcwd(curr_path, sizeof curr_path);
-        run_adapters(curr_path, 1, argv);
-    });
-    check_terminated();
+    static Reading reading;
+    reading = Reading{};
+    int status = run_readers(config, "C:\\SR", 1, argv, reading);
+    check_terminated(reading);
     if (status != -1) {
         expect(status == 1, "the run ended with a status other than 1");
         return;
     }
-    expect(std::strcmp(kt.work_path, kt.work_directory) == 0, "work_path is not work_directory");
-    std::string_view reply(kt.work_path);
+    std::string_view reply(reading.files.reply);
     const std::string_view dir = "\\SR$REPLY\\";
     bool shaped = reply.size() == dir.size() + 7 && reply.substr(0, dir.size()) == dir && ends_with(reply, ".rep");
     expect(shaped, "reply file name not of the form \\SR$REPLY\\NNN.rep");
@@ -244,10 +256,11 @@ void run_speed(const uint8_t* data, size_t size) {
         for (const std::string& n : names)
             expect_that(strcasecmp(n.c_str(), file.c_str()) != 0, [&] { return "the new reply file " + file + " exists already"; });
     }
-    expect_most(kt.msg_date, 8, "msg_date");
-    expect_name(kt.addressor, 26, "addressor");
-    expect_name(kt.addressee, 26, "addressee");
-    check_message();
+    const Message& m = reading.message;
+    expect_most(m.date, 8, "date");
+    expect_name(m.sender, 26, "sender");
+    expect_name(m.recipient, 26, "recipient");
+    check_message(reading);
 }
 
 void run_bw(const uint8_t* data, size_t size) {
@@ -265,28 +278,28 @@ void run_bw(const uint8_t* data, size_t size) {
 
     Sandbox box("bw", "BW/WORK", {"BW/WORK/REPLY"});
     box.write(name.c_str(), std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    str_copy(kt.mailreaders_name, "BLUE WAVE");
-    str_copy(kt.qstring, "::");
+    Config config;
+    str_copy(config.mail_readers_name, "BLUE WAVE");
+    str_copy(config.quote_string, "::");
     const char* argv[] = {"ktamro", dos.c_str()};
-    char curr_path[80] = {};
-    int status = run_status([&] {
-        dos_getcwd(curr_path, sizeof curr_path);
-        str_copy(kt.work_path, "C:\\BW");  // the parent of the current directory, as at start-up
-        run_adapters(curr_path, search ? 1 : 2, argv);
-    });
-    check_terminated();
+    static Reading reading;
+    reading = Reading{};
+    // C:\BW is the parent of the current directory, as at start-up.
+    int status = run_readers(config, "C:\\BW", search ? 1 : 2, argv, reading);
+    check_terminated(reading);
     const bool reachable = !search || e.found;
     expect((status == -1) == reachable, reachable ? "the run ended on a readable reply file"
                                                   : "the search read a file it should not reach");
     if (status != -1) return;
-    expect(strcasecmp(kt.work_temp, dos.c_str()) == 0, "work_temp is not the reply file");
-    expect(std::strcmp(kt.work_path, kt.work_temp) == 0, "work_path is not work_temp");
-    expect_most(kt.tempbuff, 80, "tempbuff");
-    expect(std::strchr(kt.tempbuff, '\n') == nullptr, "line feed in tempbuff");
-    expect(std::strncmp(kt.buffer, kt.tempbuff, std::strlen(kt.tempbuff)) == 0, "tempbuff is not the first line");
-    expect(std::strcmp(kt.qstring, ">") == 0, "qstring is not \">\"");
-    expect_most(kt.msg_date, 8, "msg_date");
-    check_message();
+    const Message& m = reading.message;
+    expect(strcasecmp(reading.files.message, dos.c_str()) == 0, "the message file is not the reply file");
+    expect(std::strcmp(reading.files.reply, reading.files.message) == 0, "the reply does not go over the file read");
+    expect(m.has_reader_line, "no header line of the reader's own");
+    expect_most(m.reader_line, 80, "reader_line");
+    expect(std::strchr(m.reader_line, '\n') == nullptr, "line feed in the reader's line");
+    expect(std::strcmp(m.quote_string, ">") == 0, "the quote string is not \">\"");
+    expect_most(m.date, 8, "date");
+    check_message(reading);
 }
 
 void run_mm(const uint8_t* data, size_t size) {
@@ -294,20 +307,28 @@ void run_mm(const uint8_t* data, size_t size) {
     box.write("MM/WORK/tmp00001.txt", std::string_view(reinterpret_cast<const char*>(data), size));
     const char* file = "C:\\MM\\WORK\\tmp00001.txt";
     const MmQuoteHead head = mm_file_quote_head(file);
-    int status = run_status([&] { multimail(file); });
-    check_terminated();
+    static Reading reading;
+    reading = Reading{};
+    int status = run_status([&] {
+        Result<Reading> r = multimail(file);
+        reading = r.value;
+        if (!r.ok()) end_with(r.failure);
+    });
+    check_terminated(reading);
     expect(status == -1, "the run ended on a readable quote file");
     if (status != -1) return;
-    expect(std::strcmp(kt.work_path, file) == 0 && std::strcmp(kt.work_temp, file) == 0, "the paths are not the file");
-    expect(std::strcmp(kt.qstring, ">") == 0, "qstring is not \">\"");
-    expect_most(kt.finitials, 3, "finitials");
-    for (const char* s : {kt.msg_date, kt.addressor, kt.addressee}) {
+    const Message& m = reading.message;
+    expect(std::strcmp(reading.files.reply, file) == 0 && std::strcmp(reading.files.message, file) == 0,
+           "the paths are not the file");
+    expect(std::strcmp(m.quote_string, ">") == 0, "the quote string is not \">\"");
+    expect_most(m.sender_initials, 3, "sender_initials");
+    for (const char* s : {m.date, m.sender, m.recipient}) {
         expect(std::strchr(s, '\n') == nullptr, "a line feed in a header field");
         expect_name(s, 79, "a header field");
         if (head == MmQuoteHead::None) expect(s[0] == '\0', "a field without a QuoteHead");
     }
-    expect(std::strlen(kt.msg_text) <= std::strlen(kt.buffer), "the text grew while it was unquoted");
-    check_text_formats();
+    expect(std::strlen(m.text) <= size, "the text grew while it was unquoted");
+    check_text_formats(reading);
 }
 
 const Target kTargets[] = {

@@ -18,7 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/state.h"
+#include "core/message.h"
+#include "driver/report.h"
 #include "driver/reset.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -235,6 +236,18 @@ int end_status(F&& f) {
         return e.status;
     }
     return -1;
+}
+
+// Runs reader(), which returns a Result<Reading>: a failure is reported and ends the run as
+// in a run (end_with). into takes what it read, as far as it got. Returns the status as
+// end_status does.
+template <typename F>
+int read_status(F&& reader, Reading& into) {
+    return end_status([&] {
+        auto r = reader();
+        into = r.value;
+        if (!r.ok()) end_with(r.failure);
+    });
 }
 
 // The text of a screen row (columns first..last) as the raw CP437 bytes.

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "compose/frame_layout.h"
-#include "core/fail.h"
 #include "core/strings.h"
 #include "core/styles.h"
 #include "platform/dosfile.h"
@@ -413,20 +412,24 @@ int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, cons
     return read;
 }
 
-int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
-              const ReplyHeader& header, const QuoteRule& quote, const ReplyForm& form) {
-    assert(is_frame_style(static_cast<int>(frame)));
+Failure writefile(const Message& message, const Styles& styles, const ReplyForm& form, const char* reply_path) {
+    assert(is_frame_style(static_cast<int>(styles.frame)));
+    // The formatter re-flows its text in place: it works on a copy.
+    char text[kTextChars + 1];
+    std::memcpy(text, message.text, sizeof text);
+    const ReplyHeader header{message.date, message.sender, message.recipient,
+                             message.has_reader_line ? message.reader_line : nullptr};
+    const QuoteRule quote{message.recipient_initials, message.quote_string};
     // Written as bytes: the CR LF line ends are in the text already.
-    DosFilePtr file = dos_fopen(replyfile, "wb");
-    if (file == nullptr) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", replyfile);
+    DosFilePtr file = dos_fopen(reply_path, "wb");
+    if (file == nullptr) return failure(Fail::ReportAndWait, "Error opening %s\r\n", reply_path);
 
     FileSink sink(*file);
-    const int read = compose_reply(msg, frame, shade, rows, header, quote, sink, form);
-    // fail_run clears the window before the report; nothing on it is needed any more.
+    compose_reply(text, styles.frame, shadow_pair(styles.shadow), message.lines, header, quote, sink, form);
     if (!sink.ok()) {
         file.reset();  // the old reply stays as it was
-        fail_run(Fail::Report, "Error writing %s\r\n", replyfile);
+        return failure(Fail::Report, "Error writing %s\r\n", reply_path);
     }
-    if (!dos_fclose(std::move(file))) fail_run(Fail::Report, "Error writing %s\r\n", replyfile);
-    return read;
+    if (!dos_fclose(std::move(file))) return failure(Fail::Report, "Error writing %s\r\n", reply_path);
+    return {};
 }

@@ -2,6 +2,8 @@
 // The reply file writer and the body formatter that re-flows the quoted text.
 #pragma once
 
+#include "core/failure.h"
+#include "core/message.h"
 #include "core/sink.h"
 #include "core/styles.h"
 
@@ -50,13 +52,12 @@ int format_body(char* msg, int width, int rows, const QuoteRule& quote, Sink<Bod
 int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,
                   const QuoteRule& quote, ByteSink& out, const ReplyForm& form = ReplyForm{});
 
-// Writes the reply file: header line, top edge, body lines (msg re-flowed as format_body does
-// it), closing line, bottom edge and shadow row of frame style `frame` with the shadow pair
-// `shade` ([0] beside the frame, [1] below it; a missing character is a blank), in CP437 with
-// the line ends and blanks of `form`. The old file is replaced only when everything was
-// written, and keeps its mode. Returns format_body's read position. A file that cannot be
-// created reports "Error opening %s", waits for a key and ends the run with status 1; a failed
-// write reports "Error writing %s" and ends the run with status 1, the old file untouched.
-// frame must be a frame style.
-int writefile(char* msg, const char* replyfile, FrameStyle frame, const char* shade, int rows,
-              const ReplyHeader& header, const QuoteRule& quote, const ReplyForm& form = ReplyForm{});
+// Writes the reply to message to the file reply_path: header line (the reader's own line when
+// the message has one, else "On <date> <sender> wrote to <recipient>"), top edge, body lines
+// (the text re-flowed as format_body does it, quoted with the recipient's initials and the
+// quote string), closing line, bottom edge and shadow row of the frame and shadow of styles,
+// in CP437 with the line ends and blanks of `form`. The message is not changed. The old file
+// is replaced only when everything was written, and keeps its mode. Fails with "Error
+// opening" (a key wait) when the file cannot be created, "Error writing" when a write fails,
+// the old file then untouched. styles.frame must be a frame style.
+Failure writefile(const Message& message, const Styles& styles, const ReplyForm& form, const char* reply_path);

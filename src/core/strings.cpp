@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/state.h"
 
 void str_trim(char* strg) {
     for (int i = static_cast<int>(std::strlen(strg)) - 1; i >= 0 && strg[i] == ' '; --i) strg[i] = '\0';
@@ -25,6 +24,6 @@ void substr(char* strg, int start, int length) {
 }
 
 int chk_upper(int ch) {
-    if (ch >= 'a' && ch <= 'z' && kt.force_up == 1) return ch - 'a' + 'A';
+    if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';
     return ch;
 }

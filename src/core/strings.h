@@ -9,7 +9,7 @@ void str_trim(char* strg);
 // The result holds at most 80 characters; start must not lie beyond the end of the string.
 void substr(char* strg, int start, int length);
 
-// Upper-cases a to z while kt.force_up is 1; everything else is returned unchanged.
+// Upper-cases a to z; everything else is returned unchanged.
 int chk_upper(int ch);
 
 // The length of a zero-terminated text, usable in constant expressions.

@@ -15,7 +15,6 @@
 #include "driver/email_run.h"
 #include "driver/handoff_run.h"
 #include "driver/ktamro.h"
-#include "core/state.h"
 #include "platform/command.h"
 #include "platform/display.h"
 #include "platform/dosfile.h"
@@ -78,11 +77,11 @@ bool reads_reader_config(const char* adapter) {
     return false;
 }
 
-void after_adapter(const char* adapter, void*) {
+void after_adapter(const char* adapter, const Reading& reading, void*) {
     say("Reader %s:\n", adapter);
-    if (reads_reader_config(adapter)) print_file("reader configuration", kt.mrconfig);
-    print_file("message file (read)", kt.work_temp);
-    print_file("reply file (written)", kt.work_path);
+    if (reads_reader_config(adapter)) print_file("reader configuration", reading.files.reader_config);
+    print_file("message file (read)", reading.files.message);
+    print_file("reply file (written)", reading.files.reply);
 }
 
 void print_values(const Config& config) {
@@ -93,13 +92,13 @@ void print_values(const Config& config) {
         say("  %-22s \"%s\"\n", kConfigKeys[i].key, config_value(config, kConfigKeys[i]));
 }
 
-void print_selection() {
+void print_selection(const Config& config) {
     std::string picked;
     for (size_t i = 0; i < kReaderCount; ++i) {
         const char* name = kReaders[i].name;
-        if (std::strstr(kt.mailreaders_name, name)) picked += picked.empty() ? name : std::string(", ") + name;
+        if (std::strstr(config.mail_readers_name, name)) picked += picked.empty() ? name : std::string(", ") + name;
     }
-    say("Readers selected by \"%s\": %s\n", kt.mailreaders_name,
+    say("Readers selected by \"%s\": %s\n", config.mail_readers_name,
                 picked.empty() ? "none, so the default reader (message file from the command line)" : picked.c_str());
 }
 
@@ -110,8 +109,8 @@ void print_command(const char* which, const char* cmdline) {
     else say("Editor: %s, run as: %s\n", which, cmd.line.c_str());
 }
 
-void print_editor(int argc, char** argv) {
-    EditorChoice editor = choose_editor(argc, argv);
+void print_editor(int argc, char** argv, const Config& config) {
+    EditorChoice editor = choose_editor(argc, argv, config);
     switch (editor.kind) {
     case EditorChoice::Kind::None: say("Editor: none is started (fewer than four arguments)\n"); break;
     case EditorChoice::Kind::KtEdit: print_command("ktedit.bat", editor.command); break;
@@ -135,7 +134,6 @@ int run_check(int argc, char** argv) {
     say("Current directory: %s\n", dos_current_dir(cwd) ? cwd.c_str() : "(on no DOS drive)");
     try {
         config = start_up(argc, argv, dirs);
-        keep_config(config, dirs);
         if (ccmail_call(argc, argv))
             say("KTAMRO.CFG: not read (the /ccmail switch)\n");
         else
@@ -145,24 +143,24 @@ int run_check(int argc, char** argv) {
         print_indented(reasons());
         ok = false;
     }
-    const ReaderEntry* host = ok ? host_entry() : nullptr;
+    const ReaderEntry* host = ok ? host_entry(config) : nullptr;
     const HandOffHost* hand_off = host ? host->hand_off : nullptr;
-    if (ok) print_selection();
-    if (const Failure refused = ok ? untrusted_editor(argc, argv, host) : Failure{}) {
+    if (ok) print_selection(config);
+    if (const Failure refused = ok ? untrusted_editor(argc, argv, host, config) : Failure{}) {
         say("A run stops before the screens with:\n");
         print_indented(refused.text);
         ok = false;
     }
-    if (ok && !(hand_off && print_hand_off(*hand_off, argc, argv))) {
+    if (ok && !(hand_off && print_hand_off(*hand_off, config, argc, argv))) {
         try {
-            run_adapters(dirs.current, argc, argv, after_adapter, nullptr);
+            run_adapters(config, dirs.current, dirs.parent, argc, argv, after_adapter, nullptr);
         } catch (const RunEnd&) {
             say("A run stops in the reader with:\n");
             print_indented(reasons());
             ok = false;
         }
     }
-    if (ok && !hand_off) print_editor(argc, argv);
+    if (ok && !hand_off) print_editor(argc, argv, config);
     say("%s\n", ok ? "Result: a run would find its files." : "Result: a run would fail.");
     set_display(nullptr);
     return ok ? 0 : 1;

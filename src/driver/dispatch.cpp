@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/state.h"
 #include "compose/unframe.h"
 #include "core/strbuf.h"
 #include "driver/report.h"
@@ -23,72 +22,73 @@ void ensure_backslash(char (&path)[80]) {
     if (n == 0 || path[n - 1] != '\\') path_cat(path, "\\");
 }
 
-// work_directory, a backslash unless it ends with one, and the file name.
-void in_work_directory(char (&dst)[80], const char* name) {
-    path_copy(dst, kt.work_directory);
+// The work directory, a backslash unless it ends with one, and the file name.
+void in_work_directory(char (&dst)[80], const char* work_directory, const char* name) {
+    path_copy(dst, work_directory);
     ensure_backslash(dst);
     path_cat(dst, name);
 }
 
 // SpeedRead looks for SET1.SR beside the current directory, so it gets the path as read.
-void run_speed(ReaderCall& call) { speed(call.curr_path); }
+Result<Reading> run_speed(ReaderCall& call) { return speed(call.curr_path, call.config.quote_string); }
 
-void run_slmr(ReaderCall& call) {
+// SLMR and OLX read the same configuration file and files.
+Result<Reading> run_slmr_olx(ReaderCall& call) {
     ensure_backslash(call.curr_path);
-    slmrolx("SLMR", call.curr_path);
-}
-
-void run_olx(ReaderCall& call) {
-    ensure_backslash(call.curr_path);
-    slmrolx("OLX", call.curr_path);
+    return slmrolx(call.curr_path, call.config.configuration_file, call.config.quote_string);
 }
 
 // Blue Wave answers the file named on the command line, else it searches for its newest reply.
-void run_bluewave(ReaderCall& call) {
+Result<Reading> run_bluewave(ReaderCall& call) {
     ensure_backslash(call.curr_path);
-    if (call.nargs >= 1) {
-        path_copy(kt.work_temp, call.argv[1]);
-        bluewave(kt.work_temp);
-    } else {
-        bluewave(call.curr_path);
-    }
+    return bluewave(call.nargs >= 1 ? call.argv[1] : "", call.parent);
 }
 
 // MegaReader keeps its files in the work directory; any argument says where they are.
-void run_megaread(ReaderCall& call) {
+Result<Reading> run_megaread(ReaderCall& call) {
+    char message_file[80] = {};
+    char reply_file[80] = {};
     if (call.nargs >= 1) {
-        in_work_directory(kt.work_temp, "refer.txt");
-        in_work_directory(kt.work_path, "message.txt");
+        in_work_directory(message_file, call.config.work_directory, "refer.txt");
+        in_work_directory(reply_file, call.config.work_directory, "message.txt");
+    } else {
+        // Without an argument MegaReader names no file: the open of "" fails.
+        path_copy(reply_file, call.parent);
     }
-    mr_reader();
+    return mr_reader(message_file, reply_file, true, call.config.quote_string);
 }
 
 // The default reader: the first argument is the message file, the second (or the first again)
 // the reply file.
-void run_default(ReaderCall& call) {
+Result<Reading> run_default(ReaderCall& call) {
     const char* first = call.nargs >= 1 ? call.argv[1] : "";
-    path_copy(kt.work_temp, first);
-    path_copy(kt.work_path, call.nargs >= 2 ? call.argv[2] : first);
-    mr_reader();
+    char message_file[80] = {};
+    char reply_file[80] = {};
+    path_copy(message_file, first);
+    path_copy(reply_file, call.nargs >= 2 ? call.argv[2] : first);
+    return mr_reader(message_file, reply_file, false, call.config.quote_string);
 }
 
 // MultiMail hands its editor one file, the quote file, and reads it back when the editor ends.
-const char* multimail_file(const ReaderCall& call) { return call.nargs >= 1 ? call.argv[1] : ""; }
+const char* multimail_file(int nargs, const char* const* argv) { return nargs >= 1 ? argv[1] : ""; }
 
 // A K-Tamro frame in the message (a framed reply in a QWK echo) is taken apart, so that the
 // reply has one frame.
-void run_multimail(ReaderCall& call) {
-    multimail(multimail_file(call));
+Result<Reading> run_multimail(ReaderCall& call) {
+    Result<Reading> r = multimail(multimail_file(call.nargs, call.argv));
+    if (!r.ok()) return r;
+    Message& message = r.value.message;
     std::string text;
-    unframe_text(kt.msg_text, Charset::Cp437, text);
-    str_copy_n(kt.msg_text, text.data(), text.size());
-    kt.max_lines = count_lines(kt.msg_text);
+    unframe_text(message.text, Charset::Cp437, text);
+    str_copy_n(message.text, text.data(), text.size());
+    message.lines = count_lines(message.text);
+    return r;
 }
 
 bool multimail_frames(const char* file) { return mm_file_quote_head(file) != MmQuoteHead::None; }
 
 const EditorSource kMultiMailEditors[] = {
-    {EditorSource::Kind::DosCommand, kt.MailEditor, "[MAIL EDITOR]"},
+    {EditorSource::Kind::DosCommand, nullptr, "[MAIL EDITOR]"},
     {EditorSource::Kind::Environment, "VISUAL", "VISUAL"},
     {EditorSource::Kind::Environment, "EDITOR", "EDITOR"},
 };
@@ -101,48 +101,58 @@ constexpr ReplyForm kLinuxForm{ReplyForm::LineEnd::Lf, false, true};
 
 const ReaderEntry kReaders[] = {
     {"SPEED", run_speed, false},
-    {"SLMR", run_slmr, true},
-    {"OLX", run_olx, true},
+    {"SLMR", run_slmr_olx, true},
+    {"OLX", run_slmr_olx, true},
     {"BLUE WAVE", run_bluewave, false},
     {"MEGAREAD", run_megaread, false},
     {"MULTIMAIL", run_multimail, false, kLinuxForm, &kMultiMail},
 };
 const std::size_t kReaderCount = sizeof kReaders / sizeof kReaders[0];
 
-const ReaderEntry* host_entry() {
+const ReaderEntry* host_entry(const Config& config) {
     const ReaderEntry* host = nullptr;
     for (const ReaderEntry& reader : kReaders)
-        if (contains(kt.mailreaders_name, reader.name)) host = &reader;
+        if (contains(config.mail_readers_name, reader.name)) host = &reader;
     return host;
 }
 
 namespace {
 
-void run_readers(char (&curr_path)[80], int argc, const char* const* argv, AdapterHook hook, void* ctx) {
-    ReaderCall call{curr_path, argc - 1, argv};
+// The reading of one reader; its failure is reported and ends the run.
+Reading read_or_end(Result<Reading> (*run)(ReaderCall&), ReaderCall& call) {
+    Result<Reading> r = run(call);
+    if (!r.ok()) end_with(r.failure);
+    return r.value;
+}
+
+Reading run_readers(ReaderCall& call, AdapterHook hook, void* ctx) {
+    Reading reading;
     bool found = false;
     for (const ReaderEntry& reader : kReaders) {
-        if (!contains(kt.mailreaders_name, reader.name)) continue;
-        reader.run(call);
+        if (!contains(call.config.mail_readers_name, reader.name)) continue;
+        reading = read_or_end(reader.run, call);
         found = true;
-        if (hook) hook(reader.name, ctx);
+        if (hook) hook(reader.name, reading, ctx);
     }
     if (!found) {
-        run_default(call);
-        if (hook) hook("default", ctx);
+        reading = read_or_end(run_default, call);
+        if (hook) hook("default", reading, ctx);
     }
+    return reading;
 }
 
 }  // namespace
 
-void run_adapters(char (&curr_path)[80], int argc, const char* const* argv, AdapterHook hook, void* ctx) {
-    reporting_paths([&] { run_readers(curr_path, argc, argv, hook, ctx); });
+Reading run_adapters(const Config& config, char (&curr_path)[80], const char* parent, int argc,
+                     const char* const* argv, AdapterHook hook, void* ctx) {
+    ReaderCall call{config, curr_path, parent, argc - 1, argv};
+    return reporting_paths([&] { return run_readers(call, hook, ctx); });
 }
 
-EditorChoice choose_editor(int argc, const char* const* argv) {
+EditorChoice choose_editor(int argc, const char* const* argv, const Config& config) {
     if (argc - 1 < 4) return {};
     const char* choice = argv[3];
     if (std::strcmp(choice, "/e") == 0) return {EditorChoice::Kind::KtEdit, "ktedit.bat"};
-    if (contains(choice, kt.mailreaders_name)) return {EditorChoice::Kind::MailEditor, kt.MailEditor};
+    if (contains(choice, config.mail_readers_name)) return {EditorChoice::Kind::MailEditor, config.mail_editor};
     return {EditorChoice::Kind::NotFound, ""};
 }

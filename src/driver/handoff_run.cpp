@@ -11,24 +11,31 @@
 
 namespace {
 
-ReaderCall call_of(int argc, const char* const* argv) {
-    static char no_path[80];
-    return ReaderCall{no_path, argc - 1, argv};
-}
-
 // The host path of the host's file; false when the command line names none or it is on no drive.
 bool host_file(const HandOffHost& host, int argc, const char* const* argv, std::string& file) {
-    const char* named = host.file(call_of(argc, argv));
+    const char* named = host.file(argc - 1, argv);
     return named[0] != '\0' && dos_to_host(named, file);
 }
 
 bool passes_through(const HandOffHost& host, int argc, const char* const* argv) {
-    return started_by_handoff() || !host.frames(host.file(call_of(argc, argv)));
+    return started_by_handoff() || !host.frames(host.file(argc - 1, argv));
+}
+
+// The host's editor, [MAIL EDITOR] taken from mail_editor.
+UserEditor host_editor(const HandOffHost& host, const char* mail_editor) {
+    constexpr std::size_t kMostSources = 8;
+    EditorSource sources[kMostSources];
+    const std::size_t count = host.editor_count < kMostSources ? host.editor_count : kMostSources;
+    for (std::size_t i = 0; i < count; ++i) {
+        sources[i] = host.editors[i];
+        if (!sources[i].text) sources[i].text = mail_editor;
+    }
+    return pick_editor(sources, count);
 }
 
 // The editor on the file; a notice for what the user should know. True when the file changed.
-bool edit(const HandOffHost& host, const std::string& file, bool framed) {
-    const UserEditor editor = pick_editor(host.editors, host.editor_count);
+bool edit(const HandOffHost& host, const char* mail_editor, const std::string& file, bool framed) {
+    const UserEditor editor = host_editor(host, mail_editor);
     const HandOff done = hand_off(editor, file, locale_is_utf8());
     if (done.outcome == HandOff::Outcome::NotStarted)
         report_stderr("The editor could not be started: %s\n", editor.command.c_str());
@@ -42,29 +49,31 @@ bool edit(const HandOffHost& host, const std::string& file, bool framed) {
 
 }  // namespace
 
-bool hand_off_unframed(const HandOffHost& host, int argc, const char* const* argv, HandOffRun& run) {
+bool hand_off_unframed(const HandOffHost& host, const Config& config, int argc, const char* const* argv,
+                       HandOffRun& run) {
     if (!host_file(host, argc, argv, run.file)) return false;
     run.host = &host;
+    run.mail_editor = config.mail_editor;
     run.start = file_stamp(run.file);
     if (!passes_through(host, argc, argv)) return false;
     // The file is left as it was unless the editor changed it.
-    if (edit(host, run.file, false)) stamp_later_than(run.file, run.start);
+    if (edit(host, run.mail_editor.c_str(), run.file, false)) stamp_later_than(run.file, run.start);
     return true;
 }
 
 void hand_off_reply(const HandOffRun& run) {
-    edit(*run.host, run.file, true);
+    edit(*run.host, run.mail_editor.c_str(), run.file, true);
     stamp_later_than(run.file, run.start);
 }
 
-bool print_hand_off(const HandOffHost& host, int argc, const char* const* argv) {
+bool print_hand_off(const HandOffHost& host, const Config& config, int argc, const char* const* argv) {
     std::string file;
     const bool through = host_file(host, argc, argv, file) && passes_through(host, argc, argv);
     if (through)
         print_escaped(stdout, "File %s: %s; it goes to the editor with no screen\n", file.c_str(),
                     started_by_handoff() ? "started by K-Tamro's own editor step"
                                          : "missing, or it begins with no header this reader knows");
-    const UserEditor editor = pick_editor(host.editors, host.editor_count);
+    const UserEditor editor = host_editor(host, config.mail_editor);
     if (editor.label.empty())
         print_escaped(stdout, "Editor: none is set, so none is started\n");
     else

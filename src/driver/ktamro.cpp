@@ -7,14 +7,12 @@
 #include <string>
 
 #include "compose/filerep.h"
-#include "core/fail.h"
-#include "driver/config_load.h"
-#include "driver/report.h"
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "core/styles.h"
+#include "driver/config_load.h"
 #include "driver/dispatch.h"
 #include "driver/handoff_run.h"
+#include "driver/report.h"
 #include "platform/command.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
@@ -46,12 +44,22 @@ void progress_line() {
     textcolor(WHITE);
 }
 
-void choose_shade() {
-    str_copy(kt.shade, shadow_pair(kt.shadetype));
+// The opening screen and the menus; the styles the reply is drawn in.
+Styles choose_styles() {
+    opening_screen();
+    Styles styles = do_menu(Styles{});
+    styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
+    progress_line();
+    return styles;
 }
 
-void launch_editor(int argc, const char* const* argv) {
-    EditorChoice editor = choose_editor(argc, argv);
+void write_reply(const Reading& reading, const Styles& styles, const ReaderEntry* host) {
+    const Failure failed = writefile(reading.message, styles, host ? host->form : ReplyForm{}, reading.files.reply);
+    if (failed) end_with(failed);
+}
+
+void launch_editor(int argc, const char* const* argv, const Config& config) {
+    EditorChoice editor = choose_editor(argc, argv, config);
     std::string why;
     if (editor.kind == EditorChoice::Kind::KtEdit || editor.kind == EditorChoice::Kind::MailEditor) {
         if (dos_system(editor.command, &why) < 0 && !why.empty())
@@ -62,17 +70,8 @@ void launch_editor(int argc, const char* const* argv) {
 
 }  // namespace
 
-void keep_config(const Config& config, const RunDirs& dirs) {
-    str_copy(kt.mailreaders_name, config.mail_readers_name);
-    str_copy(kt.work_directory, config.work_directory);
-    str_copy(kt.MailEditor, config.mail_editor);
-    str_copy(kt.config_file, config.configuration_file);
-    str_copy(kt.qstring, config.quote_string);
-    str_copy(kt.work_path, dirs.parent);
-}
-
-Failure untrusted_editor(int argc, const char* const* argv, const ReaderEntry* host) {
-    const char* cmdline = host && host->hand_off ? kt.MailEditor : choose_editor(argc, argv).command;
+Failure untrusted_editor(int argc, const char* const* argv, const ReaderEntry* host, const Config& config) {
+    const char* cmdline = host && host->hand_off ? config.mail_editor : choose_editor(argc, argv, config).command;
     const DosCommand cmd = cmdline[0] ? dos_command(cmdline) : DosCommand{};
     return cmd.untrusted ? failure(Fail::Stderr, "%s\n", cmd.error.c_str()) : Failure{};
 }
@@ -109,33 +108,22 @@ int ktamro_run(int argc, const char* const* argv) {
     const DosPathsForRun paths;
     RunDirs dirs;
     const Config config = start_up(argc, argv, dirs);
-    keep_config(config, dirs);
-    const ReaderEntry* host = host_entry();
-    if (const Failure f = untrusted_editor(argc, argv, host)) end_with(f);
+    const ReaderEntry* host = host_entry(config);
+    if (const Failure f = untrusted_editor(argc, argv, host, config)) end_with(f);
     HandOffRun editor_step;
-    if (host && host->hand_off && hand_off_unframed(*host->hand_off, argc, argv, editor_step)) return 0;
-    opening_screen();
-    Styles chosen = do_menu({kt.border, kt.shadetype});
-    kt.border = chosen.frame;
-    kt.shadetype = shadow_for_frame(chosen.frame, chosen.shadow);
-    progress_line();
-    choose_shade();
-
-    run_adapters(dirs.current, argc, argv);
+    if (host && host->hand_off && hand_off_unframed(*host->hand_off, config, argc, argv, editor_step)) return 0;
+    const Styles styles = choose_styles();
+    const Reading reading = run_adapters(config, dirs.current, dirs.parent, argc, argv);
     // A signal that came while no key was awaited still stops the run before the reply is written.
     check_signals();
-
-    kt.count = writefile(kt.msg_text, kt.work_path, kt.border, kt.shade, kt.max_lines,
-                         ReplyHeader{kt.msg_date, kt.addressor, kt.addressee,
-                                     contains(kt.mailreaders_name, "BLUE WAVE") ? kt.tempbuff : nullptr},
-                         QuoteRule{kt.tinitials, kt.qstring}, host ? host->form : ReplyForm{});
+    write_reply(reading, styles, host);
     // From here on no signal can make the run say that no reply was written.
     note_reply_in_place();
     check_signals();
     set_cursor_shape(CursorShape::Normal);
 
     if (editor_step.host) hand_off_reply(editor_step);
-    else launch_editor(argc, argv);
+    else launch_editor(argc, argv, config);
     check_signals();
     return 0;
 }

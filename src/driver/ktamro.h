@@ -19,14 +19,11 @@ bool ccmail_call(int argc, const char* const* argv);
 // loaded is reported and ends the run with status 1.
 Config start_up(int argc, const char* const* argv, RunDirs& dirs);
 
-// Hands config and dirs to the readers, which still take them from the program state.
-void keep_config(const Config& config, const RunDirs& dirs);
-
 struct ReaderEntry;
 // The editor step's program, looked for before anything is written: a failure with the trust
 // report when it is one that others may change (see dos_command), else none. host is the
 // reader the configuration names (nullptr for the default).
-Failure untrusted_editor(int argc, const char* const* argv, const ReaderEntry* host);
+Failure untrusted_editor(int argc, const char* const* argv, const ReaderEntry* host, const Config& config);
 
 // Runs the whole sequence for the command line (argv[1..argc-1]); returns the exit status.
 // A stage that ends the run throws RunEnd.

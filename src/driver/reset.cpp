@@ -2,7 +2,6 @@
 // One reset of everything a run leaves behind.
 #include "driver/reset.h"
 
-#include "core/state.h"
 #include "platform/console.h"
 #include "platform/dospath.h"
 #include "platform/keyboard.h"
@@ -11,7 +10,6 @@
 #include "screen/samples.h"
 
 void reset_for_new_run() {
-    kt = ProgramState{};
     console_reset();
     dos_paths_reset();
     keyboard_reset();

@@ -3,7 +3,7 @@
 // program's parts many times in one process.
 #pragma once
 
-// Resets the program state, the console and screen, the drive roots and current directory
+// Resets the console and screen, the drive roots and current directory
 // read by the DOS paths, a scan code owed by the keyboard, a caught signal, the previews'
 // saved screens and the kept reports.
 void reset_for_new_run();

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/fail.h"
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "platform/dosfile.h"
 #include "platform/dosfind.h"
@@ -17,8 +15,6 @@
 
 namespace {
 
-constexpr size_t kTextChars = 6000;  // buffer holds this many and a terminator
-static_assert(sizeof kt.buffer == kTextChars + 1, "the text buffer's size");
 constexpr size_t kDateChars = 8;
 constexpr int kSenderOffset = 12;    // the sender starts this far behind get_date's result
 constexpr char kWroteTo[] = " Wrote To ";
@@ -34,93 +30,101 @@ const char* file_name(const char* path) {
     return last ? last + 1 : path;
 }
 
-// work_temp becomes the prepared reply with the highest number, 1.NNN in WORK\REPLY under the
-// parent of the current directory; 1.001 when there is none (the open then fails).
-void search_reply() {
-    path_copy(kt.work_temp, kt.work_path);
-    path_cat(kt.work_temp, "\\WORK\\REPLY\\1.???");
+// path becomes the prepared reply with the highest number, 1.NNN in WORK\REPLY under parent;
+// 1.001 when there is none (the open then fails).
+void search_reply(char (&path)[80], const char* parent) {
+    path_copy(path, parent);
+    path_cat(path, "\\WORK\\REPLY\\1.???");
     int largest = 0;
     DosFind find;
-    for (bool more = dos_findfirst(kt.work_temp, find); more; more = dos_findnext(find)) {
+    for (bool more = dos_findfirst(path, find); more; more = dos_findnext(find)) {
         const char* dot = std::strrchr(find.name.c_str(), '.');
         largest = std::max(largest, dot ? leading_number(dot + 1, kExtDigits, kLargestReply) : 0);
     }
     char digits[4];
     // Extensions have at most three characters, so the number never passes 999.
     std::snprintf(digits, sizeof digits, "%03d", std::min(std::max(largest, 1), kLargestReply));
-    std::memcpy(kt.work_temp + std::strlen(kt.work_temp) - 3, digits, 3);
+    std::memcpy(path + std::strlen(path) - 3, digits, 3);
 }
 
-// Reads work_temp into buffer, cut at its last line feed, and its first line into tempbuff.
-void read_reply() {
-    DosFilePtr f = dos_fopen(kt.work_temp, "rt");
-    if (!f) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", file_name(kt.work_temp));
+// Reads path into text, cut at its last line feed, and its first line into the message's
+// reader line.
+Failure read_reply(const char* path, char (&text)[kTextChars + 1], Message& message) {
+    DosFilePtr f = dos_fopen(path, "rt");
+    if (!f) return failure(Fail::ReportAndWait, "Error opening %s\r\n", file_name(path));
     // A longer file is cut at kTextChars; the cut at the last line feed drops its partial line.
-    dos_fread_text(kt.buffer, *f);
-    if (dos_ferror(*f)) fail_run(Fail::ReportAndWait, "Error reading %s\r\n", file_name(kt.work_temp));
+    dos_fread_text(text, *f);
+    if (dos_ferror(*f)) return failure(Fail::ReportAndWait, "Error reading %s\r\n", file_name(path));
     f.reset();
-    cut_at_last_feed(kt.buffer, LastFeed::Drop);
-    str_copy_n(kt.tempbuff, kt.buffer, std::strcspn(kt.buffer, "\n"));
+    cut_at_last_feed(text, LastFeed::Drop);
+    str_copy_n(message.reader_line, text, std::strcspn(text, "\n"));
+    message.has_reader_line = true;
+    return {};
 }
 
 }  // namespace
 
-int get_date() {
-    const char* line = kt.tempbuff;
+int get_date(const char* line, Message& message) {
     const char* on = after_marker(line, "On");
     if (!on) on = after_marker(line, "on");
-    kt.msg_date[0] = '\0';
+    message.date[0] = '\0';
     // One blank stands between "On" and the date.
-    if (on) str_copy_n(kt.msg_date, advance(on, 1), kDateChars);
+    if (on) str_copy_n(message.date, advance(on, 1), kDateChars);
     // The sender's place is fixed whatever the date's: no "On" leaves only the date empty.
     return static_cast<int>(kDateChars);
 }
 
-int get_addr(int pos) {
-    const char* line = kt.tempbuff;
+int get_addr(const char* line, int pos, Message& message) {
     const int len = static_cast<int>(std::strlen(line));
     const int start = std::max(pos + kSenderOffset, 0);
     const char* hit = start <= len ? std::strstr(line + start, kWroteTo) : nullptr;
     if (!hit) hit = std::strstr(line, kWroteToLower);
-    kt.addressor[0] = '\0';
+    message.sender[0] = '\0';
     int end = std::max(start, len);  // no marker: the recipient would begin past the line's end
     if (hit) {
         const int mark = static_cast<int>(hit - line);
-        if (mark > start) str_copy_n(kt.addressor, line + start, static_cast<size_t>(mark - start));
+        if (mark > start) str_copy_n(message.sender, line + start, static_cast<size_t>(mark - start));
         end = std::max(start, mark);
     }
     // No trimming: two blanks before the marker leave one at the end of the name.
-    take_initials(kt.finitials, kt.addressor);
+    take_initials(message.sender_initials, message.sender);
     return end;
 }
 
-void get_adde(int pos) {
-    const char* line = kt.tempbuff;
+void get_adde(const char* line, int pos, Message& message) {
     const int start = pos + kRecipientOffset;
-    kt.addressee[0] = '\0';
+    message.recipient[0] = '\0';
     if (start >= 0 && start < static_cast<int>(std::strlen(line))) {
         // At most two words: up to the second blank from the start, else (one blank, or a
         // one-word recipient) to the line's end.
         const char* rec = line + start;
         const char* first = std::strchr(rec, ' ');
         const char* second = first ? std::strchr(first + 1, ' ') : nullptr;
-        str_copy_n(kt.addressee, rec, second ? static_cast<size_t>(second - rec) : std::strlen(rec));
+        str_copy_n(message.recipient, rec, second ? static_cast<size_t>(second - rec) : std::strlen(rec));
     }
-    take_initials(kt.tinitials, kt.addressee);
+    take_initials(message.recipient_initials, message.recipient);
 }
 
-void bluewave(const char* /*cp*/) {
+Result<Reading> bluewave(const char* named, const char* parent) {
+    Result<Reading> r;
+    Message& message = r.value.message;
+    MessageFiles& files = r.value.files;
     // The file the reader named, else the newest prepared reply. A named file that is missing
     // is reported, not replaced by another reply that would then be overwritten.
-    if (kt.work_temp[0] == '\0') search_reply();
-    read_reply();
-    get_adde(get_addr(get_date()));
+    if (named[0] != '\0') path_copy(files.message, named);
+    else search_reply(files.message, parent);
+    char text[kTextChars + 1];
+    r.failure = read_reply(files.message, text, message);
+    if (!r.ok()) return r;
+    const char* line = message.reader_line;
+    get_adde(line, get_addr(line, get_date(line, message), message), message);
 
     // This reader quotes with ">" whatever KTAMRO.CFG says.
-    str_copy(kt.qstring, ">");
+    str_copy(message.quote_string, ">");
     // The text below the header line. The search goes on from each cut, so a prefix that a
     // cut brings together stays.
-    const char* feed = std::strchr(kt.buffer, '\n');
-    finish_message(feed ? feed + 1 : "", StripRule::Onward);
-    path_copy(kt.work_path, kt.work_temp);
+    const char* feed = std::strchr(text, '\n');
+    finish_message(message, feed ? feed + 1 : "", StripRule::Onward);
+    path_copy(files.reply, files.message);
+    return r;
 }

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/state.h"
 
 const char* advance(const char* p, std::size_t n) {
     while (n-- > 0 && *p) ++p;
@@ -42,10 +41,10 @@ size_t cut_at_last_feed(char* text, size_t len, LastFeed feed) {
 
 void cut_at_last_feed(char* text, LastFeed feed) { cut_at_last_feed(text, std::strlen(text), feed); }
 
-void finish_message(const char* body, StripRule rule) {
-    str_cat(kt.finitials, kt.qstring);
-    str_copy(kt.msg_text, body);
-    if (rule == StripRule::Onward) strip_onward(kt.msg_text, kt.finitials);
-    else strip_restart(kt.msg_text, kt.finitials);
-    kt.max_lines = count_lines(kt.msg_text);
+void finish_message(Message& message, const char* body, StripRule rule) {
+    str_cat(message.sender_initials, message.quote_string);
+    str_copy(message.text, body);
+    if (rule == StripRule::Onward) strip_onward(message.text, message.sender_initials);
+    else strip_restart(message.text, message.sender_initials);
+    message.lines = count_lines(message.text);
 }

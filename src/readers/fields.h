@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 
+#include "core/message.h"
 #include "core/strbuf.h"
 #include "core/strings.h"
 #include "readers/strip.h"
@@ -77,7 +78,7 @@ enum class StripRule {
     Restart,  // strip_restart: a prefix that a removal brings together goes too
 };
 
-// The last steps of every reader: kt.finitials becomes the strip prefix (the quote string
-// kt.qstring appended), kt.msg_text takes body (which may lie inside kt.msg_text), the prefix
-// is removed from it by `rule`, and kt.max_lines counts its lines.
-void finish_message(const char* body, StripRule rule);
+// The last steps of every reader: the sender's initials become the strip prefix (the quote
+// string appended), the message's text takes body (which may lie inside that text), the
+// prefix is removed from it by `rule`, and its lines are counted.
+void finish_message(Message& message, const char* body, StripRule rule);

@@ -5,8 +5,6 @@
 
 #include <string_view>
 
-#include "core/fail.h"
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "core/strings.h"
 #include "platform/dosfile.h"
@@ -139,13 +137,13 @@ bool only_machine_lines(const char* p, std::string_view prefix) {
     return true;
 }
 
-// msg_text becomes body (in buffer) with every line unquoted; it is never longer than body.
+// The message's text becomes body with every line unquoted; it is never longer than body.
 // The echo's machine lines are left out: the tear line before them, the origin, the kludges.
-void unquote_body(const char* body) {
-    char prefix[sizeof kt.finitials + 2] = " ";
-    str_cat(prefix, kt.finitials);
+void unquote_body(const char* body, Message& message) {
+    char prefix[sizeof message.sender_initials + 2] = " ";
+    str_cat(prefix, message.sender_initials);
     str_cat(prefix, ">");
-    char* out = kt.msg_text;
+    char* out = message.text;
     for (const char* p = body; *p != '\0';) {
         const char* next;
         const std::string_view line = line_at(p, &next);
@@ -170,35 +168,46 @@ MmQuoteHead mm_file_quote_head(const char* path) {
     DosFilePtr f = dos_fopen(path, "rt");
     if (!f) return MmQuoteHead::None;
     // The text the reader reads, so that both see the same QuoteHead.
-    dos_fread_text(kt.buffer, *f);
-    return dos_ferror(*f) ? MmQuoteHead::None : mm_quote_head(kt.buffer);
+    char text[kTextChars + 1];
+    dos_fread_text(text, *f);
+    return dos_ferror(*f) ? MmQuoteHead::None : mm_quote_head(text);
 }
 
-void multimail(const char* path) {
-    path_copy(kt.work_temp, path);
-    path_copy(kt.work_path, path);
-    DosFilePtr f = dos_fopen(kt.work_temp, "rt");
-    if (!f) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", kt.work_temp);
+Result<Reading> multimail(const char* path) {
+    Result<Reading> r;
+    Message& message = r.value.message;
+    path_copy(r.value.files.message, path);
+    path_copy(r.value.files.reply, path);
+    DosFilePtr f = dos_fopen(path, "rt");
+    if (!f) {
+        r.failure = failure(Fail::ReportAndWait, "Error opening %s\r\n", path);
+        return r;
+    }
     // A longer file is cut at its first 6000 characters; the cut at the last line feed drops
     // the partial line.
-    dos_fread_text(kt.buffer, *f);
-    if (dos_ferror(*f)) fail_run(Fail::ReportAndWait, "Error reading %s\r\n", kt.work_temp);
+    char text[kTextChars + 1];
+    dos_fread_text(text, *f);
+    if (dos_ferror(*f)) {
+        r.failure = failure(Fail::ReportAndWait, "Error reading %s\r\n", path);
+        return r;
+    }
     f.reset();
 
     // The QuoteHead is read before the cut, as the check before the screens reads it: one
     // without a final line feed still counts.
-    const Head head = parse_head(kt.buffer);
-    take_view(kt.msg_date, head.date);
-    take_view(kt.addressor, head.sender);
-    take_view(kt.addressee, head.recipient);
-    cut_at_last_feed(kt.buffer, LastFeed::Drop);
-    const char* body = head.body <= kt.buffer + std::strlen(kt.buffer) ? head.body : "";
-    mm_initials(kt.finitials, kt.addressor);
+    const Head head = parse_head(text);
+    take_view(message.date, head.date);
+    take_view(message.sender, head.sender);
+    take_view(message.recipient, head.recipient);
+    cut_at_last_feed(text, LastFeed::Drop);
+    const char* body = head.body <= text + std::strlen(text) ? head.body : "";
+    mm_initials(message.sender_initials, message.sender);
     char two[3];
-    mm_initials(two, kt.addressee);
-    str_copy(kt.tinitials, two);
+    mm_initials(two, message.recipient);
+    str_copy(message.recipient_initials, two);
     // MultiMail quotes with the initials and "> ", whatever KTAMRO.CFG says.
-    str_copy(kt.qstring, ">");
-    unquote_body(body);
-    kt.max_lines = count_lines(kt.msg_text);
+    str_copy(message.quote_string, ">");
+    unquote_body(body, message);
+    message.lines = count_lines(message.text);
+    return r;
 }

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/failure.h"
+#include "core/message.h"
+
 // The QuoteHead a quote file begins with.
 enum class MmQuoteHead {
     None,     // none this reader knows: a new letter, a letter edited again, an InetQuote, a forward
@@ -15,7 +18,7 @@ enum class MmQuoteHead {
 MmQuoteHead mm_quote_head(const char* text);
 
 // The QuoteHead of the file at path (a DOS path; a host path on drive C:), None when it
-// cannot be read or does not exist. Reads the file's text into kt.buffer, as multimail does.
+// cannot be read or does not exist. Reads the file's text as multimail does.
 MmQuoteHead mm_file_quote_head(const char* path);
 
 // Sets initials to the letters MultiMail quotes a name with: its first letter, then the first
@@ -46,14 +49,14 @@ void mm_initials(char (&initials)[N], const char* name) {
     initials[keep] = '\0';
 }
 
-// Reads the quote file `path` (work_temp and work_path become it): the date (empty for the
-// default QuoteHead), sender and recipient from the QuoteHead, their initials by MultiMail's
-// rule (the recipient's cut to two), and as the text to quote what follows the QuoteHead and
-// its blank line, with MultiMail's line-start prefixes undone: " DB> text" gives "text", an
-// already quoted " NW> text" gives "NW> text". The echo's machine lines are left out: kludge
-// lines (^A, "@MSGID:" and the like), SEEN-BY and origin lines (" * Origin: ..."), and a tear
-// line ("---", "--- ...") that only they follow; the sender's text and tagline stay. The
-// quote string becomes ">". At most the
-// first 6000 characters are read, cut at their last line feed. A file that cannot be opened
-// or read is reported, and the run ends with status 1 after a key.
-void multimail(const char* path);
+// Reads the quote file `path`, which the reply replaces: the date (empty for the default
+// QuoteHead), sender and recipient from the QuoteHead, their initials by MultiMail's rule (the
+// recipient's cut to two), and as the text to quote what follows the QuoteHead and its blank
+// line, with MultiMail's line-start prefixes undone: " DB> text" gives "text", an already
+// quoted " NW> text" gives "NW> text". The echo's machine lines are left out: kludge lines
+// (^A, "@MSGID:" and the like), SEEN-BY and origin lines (" * Origin: ..."), and a tear line
+// ("---", "--- ...") that only they follow; the sender's text and tagline stay. The quote
+// string becomes ">". At most the first 6000 characters are read, cut at their last line
+// feed. Fails ("Error opening", "Error reading", a key wait) when the file cannot be opened
+// or read.
+Result<Reading> multimail(const char* path);

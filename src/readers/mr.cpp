@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/fail.h"
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "core/strings.h"
 #include "platform/dosfile.h"
@@ -16,15 +14,14 @@
 namespace {
 
 constexpr size_t kHeaderChars = 344;
-
-bool megaread_variant() { return contains(kt.mailreaders_name, "MEGAREAD"); }
+constexpr size_t kHeaderArea = 400;  // the header area: its first 344 characters, then zero bytes
 
 // Copies a fixed-width field that follows marker in the header area, or returns false and
 // leaves dst as it was.
 template <size_t N>
-bool header_field(char (&dst)[N], const char* marker, size_t width) {
+bool header_field(char (&dst)[N], const char* header, const char* marker, size_t width) {
     // The header area's zero bytes end a field that runs past the header text.
-    return take_field(dst, kt.mrbuff, marker, width) != nullptr;
+    return take_field(dst, header, marker, width) != nullptr;
 }
 
 template <size_t N>
@@ -34,51 +31,67 @@ void drop_leading_blanks(char (&s)[N]) {
     if (lead) std::memmove(s, s + lead, std::strlen(s + lead) + 1);
 }
 
-// Where the body starts in kt.buffer; the whole text when the variant's marker is missing.
-const char* body_start() {
-    if (megaread_variant()) {
+// Where the body starts in text; the whole text when the variant's marker is missing.
+const char* body_start(const char* text, const char* header, bool megaread) {
+    if (megaread) {
         // Found in the header area; the body starts at the same place in the whole text.
-        const char* read = after_marker(kt.mrbuff, "   Read: ");
-        if (!read) return kt.buffer;
+        const char* read = after_marker(header, "   Read: ");
+        if (!read) return text;
         // Two past the marker: the one-digit read count and the line feed ending its line.
-        return advance(kt.buffer, static_cast<size_t>(read - kt.mrbuff) + 2);
+        return advance(text, static_cast<size_t>(read - header) + 2);
     }
-    const char* body = after_marker(kt.buffer, "-------\n");
-    return body ? body : kt.buffer;
+    const char* body = after_marker(text, "-------\n");
+    return body ? body : text;
 }
 
 }  // namespace
 
-void mr_reader() {
-    DosFilePtr f = dos_fopen(kt.work_temp, "r");
-    if (!f) fail_run(Fail::ReportAndWait, "Error opening %s\r\n", kt.work_temp);
-    const size_t read = dos_fread_text(kt.buffer, *f);
-    if (dos_ferror(*f)) fail_run(Fail::ReportAndWait, "Error reading %s\r\n", kt.work_temp);
+Result<Reading> mr_reader(const char* message_file, const char* reply_file, bool megaread, const char* quote_string) {
+    Result<Reading> r;
+    Reading& reading = r.value;
+    Message& message = reading.message;
+    path_copy(reading.files.message, message_file);
+    path_copy(reading.files.reply, reply_file);
+    DosFilePtr f = dos_fopen(message_file, "r");
+    if (!f) {
+        r.failure = failure(Fail::ReportAndWait, "Error opening %s\r\n", message_file);
+        return r;
+    }
+    char text[kTextChars + 1];
+    const size_t read = dos_fread_text(text, *f);
+    if (dos_ferror(*f)) {
+        r.failure = failure(Fail::ReportAndWait, "Error reading %s\r\n", message_file);
+        return r;
+    }
     f.reset();
     // A zero byte in the file ends the text there, as for any C string.
-    const auto* zero = static_cast<const char*>(std::memchr(kt.buffer, '\0', read));
-    const size_t len = cut_at_last_feed(kt.buffer, zero ? static_cast<size_t>(zero - kt.buffer) : read, LastFeed::Drop);
+    const auto* zero = static_cast<const char*>(std::memchr(text, '\0', read));
+    const size_t len = cut_at_last_feed(text, zero ? static_cast<size_t>(zero - text) : read, LastFeed::Drop);
 
-    std::memset(kt.mrbuff, 0, sizeof kt.mrbuff);
-    std::memcpy(kt.mrbuff, kt.buffer, std::min(len, kHeaderChars));
+    char header[kHeaderArea] = {};
+    std::memcpy(header, text, std::min(len, kHeaderChars));
 
-    mr_getdate();
-    mr_getaddr();
-    mr_getadde();
+    str_copy(message.quote_string, quote_string);
+    mr_getdate(header, megaread, message);
+    mr_getaddr(header, message);
+    mr_getadde(header, message);
     // The search goes on from each cut, so a prefix that a cut brings together stays.
-    finish_message(body_start(), StripRule::Onward);
+    finish_message(message, body_start(text, header, megaread), StripRule::Onward);
+    return r;
 }
 
-void mr_getdate() { header_field(kt.msg_date, "Date: ", megaread_variant() ? 10 : 8); }
-
-void mr_getaddr() {
-    if (header_field(kt.addressor, "From: ", 26)) str_trim(kt.addressor);
-    drop_leading_blanks(kt.addressor);
-    take_initials(kt.finitials, kt.addressor);
+void mr_getdate(const char* header, bool megaread, Message& message) {
+    header_field(message.date, header, "Date: ", megaread ? 10 : 8);
 }
 
-void mr_getadde() {
-    if (header_field(kt.addressee, "To: ", 25)) str_trim(kt.addressee);
-    drop_leading_blanks(kt.addressee);
-    take_initials(kt.tinitials, kt.addressee);
+void mr_getaddr(const char* header, Message& message) {
+    if (header_field(message.sender, header, "From: ", 26)) str_trim(message.sender);
+    drop_leading_blanks(message.sender);
+    take_initials(message.sender_initials, message.sender);
+}
+
+void mr_getadde(const char* header, Message& message) {
+    if (header_field(message.recipient, header, "To: ", 25)) str_trim(message.recipient);
+    drop_leading_blanks(message.recipient);
+    take_initials(message.recipient_initials, message.recipient);
 }

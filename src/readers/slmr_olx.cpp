@@ -7,8 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "core/fail.h"
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "core/strings.h"
 #include "platform/dosfile.h"
@@ -18,7 +16,6 @@
 
 namespace {
 
-constexpr size_t kTextChars = 6000;  // each text buffer holds this many and a terminator
 constexpr size_t kNameChars = 12;    // one DOS file name and its extension
 constexpr size_t kQuoteChars = 4;
 constexpr size_t kNameField = 25;
@@ -47,65 +44,85 @@ bool key_value(char (&dst)[N], const char* text, const char* key, size_t max) {
     return true;
 }
 
-// Reads the three settings from the reader's configuration file into the program state.
-void read_reader_config() {
-    path_copy(kt.mrconfig, kt.config_file);
-    DosFilePtr f = dos_fopen(kt.mrconfig, "rt");
-    if (!f) fail_run(Fail::ReportAndWait, "Error opening %s\r\nPress any key to continue...\r\n", kt.mrconfig);
+// What the reader's configuration file names: the quoted file and the reply file.
+struct ReaderNames {
+    char original[80] = {};
+    char reply[80] = {};
+};
+
+// Reads the three settings from the reader's configuration file path into names and the
+// message's quote string; a file others may change is refused.
+Failure read_reader_config(const char* path, ReaderNames& names, Message& message) {
+    DosFilePtr f = dos_fopen(path, "rt");
+    if (!f) return failure(Fail::ReportAndWait, "Error opening %s\r\nPress any key to continue...\r\n", path);
     std::string host;
-    const Trust trust = dos_to_host(kt.mrconfig, host) ? trust_open_file(dos_fileno(*f), host) : Trust{};
-    if (!trust.trusted()) fail_run(Fail::Report, "%s", trust_report(trust, "\r\n").c_str());
-    read_text(std::move(f), kt.mail_buff);
-    cut_at_last_feed(kt.mail_buff, LastFeed::Keep);
+    const Trust trust = dos_to_host(path, host) ? trust_open_file(dos_fileno(*f), host) : Trust{};
+    if (!trust.trusted()) return failure(Fail::Report, "%s", trust_report(trust, "\r\n").c_str());
+    char text[kTextChars + 1];
+    read_text(std::move(f), text);
+    cut_at_last_feed(text, LastFeed::Keep);
 
     // Trailing blanks of the quoted-file name are kept: they are part of the name looked for.
-    if (!key_value(kt.original, kt.mail_buff, "QUOTEDFILE   =", kNameChars)) kt.original[0] = '\0';
-    bool have_reply = key_value(kt.reply, kt.mail_buff, "REPLYFILE    =", kNameChars);
-    str_trim(kt.reply);
+    if (!key_value(names.original, text, "QUOTEDFILE   =", kNameChars)) names.original[0] = '\0';
+    bool have_reply = key_value(names.reply, text, "REPLYFILE    =", kNameChars);
+    str_trim(names.reply);
     // Without a QSTRING key the quote string of KTAMRO.CFG stays in force.
-    if (key_value(kt.qstring, kt.mail_buff, "QSTRING      =", kQuoteChars)) str_trim(kt.qstring);
+    if (key_value(message.quote_string, text, "QSTRING      =", kQuoteChars)) str_trim(message.quote_string);
 
     // Without a reply file name the writer would be handed the directory itself.
-    if (!have_reply || kt.reply[0] == '\0')
-        fail_run(Fail::ReportAndWait, "No REPLYFILE in %s\r\nPress any key to continue...\r\n", kt.mrconfig);
+    if (!have_reply || names.reply[0] == '\0')
+        return failure(Fail::ReportAndWait, "No REPLYFILE in %s\r\nPress any key to continue...\r\n", path);
+    return {};
 }
 
-// Sets the message fields from the text in msg_text and leaves the stripped body there.
-void parse_message() {
-    const char* text = kt.msg_text;
-    kt.msg_date[0] = '\0';
-    if (std::strlen(text) > kDatePos) take_line_field(kt.msg_date, text + kDatePos, kDateChars);
-    str_trim(kt.msg_date);
-    take_name(kt.addressor, kt.finitials, text, "From: ", kNameField);
-    take_name(kt.addressee, kt.tinitials, text, "To: ", kNameField);
+// Sets the message fields from its text and leaves the stripped body there.
+void parse_message(Message& message) {
+    const char* text = message.text;
+    message.date[0] = '\0';
+    if (std::strlen(text) > kDatePos) take_line_field(message.date, text + kDatePos, kDateChars);
+    str_trim(message.date);
+    take_name(message.sender, message.sender_initials, text, "From: ", kNameField);
+    take_name(message.recipient, message.recipient_initials, text, "To: ", kNameField);
 
-    // The body behind the line of hyphens moves to the front of msg_text; without that line
+    // The body behind the line of hyphens moves to the front of the text; without that line
     // the whole text is quoted. Every search starts again at the beginning, so a prefix that a
     // cut brings together goes too.
     const char* body = after_marker(text, "-----\n");
-    finish_message(body ? body : text, StripRule::Restart);
+    finish_message(message, body ? body : text, StripRule::Restart);
     // Nothing of the old text stays behind the new end.
-    size_t len = std::strlen(kt.msg_text);
-    std::memset(kt.msg_text + len, 0, sizeof kt.msg_text - len);
+    size_t len = std::strlen(message.text);
+    std::memset(message.text + len, 0, sizeof message.text - len);
 }
 
 }  // namespace
 
-void slmrolx(const char* /*mrtype*/, const char* cp) {
-    read_reader_config();
+Result<Reading> slmrolx(const char* cp, const char* reader_config, const char* quote_string) {
+    Result<Reading> r;
+    Reading& reading = r.value;
+    Message& message = reading.message;
+    MessageFiles& files = reading.files;
+    path_copy(files.reader_config, reader_config);
+    str_copy(message.quote_string, quote_string);
+    ReaderNames names;
+    r.failure = read_reader_config(files.reader_config, names, message);
+    if (!r.ok()) return r;
 
-    path_copy(kt.work_temp, cp);
-    path_cat(kt.work_temp, kt.original);
-    path_copy(kt.work_path, cp);
-    path_cat(kt.work_path, kt.reply);
+    path_copy(files.message, cp);
+    path_cat(files.message, names.original);
+    path_copy(files.reply, cp);
+    path_cat(files.reply, names.reply);
     // No quoted file: the reader has put the message into the reply file itself.
-    if (kt.original[0] == '\0' || !dos_file_exists(kt.work_temp)) path_copy(kt.work_temp, kt.work_path);
+    if (names.original[0] == '\0' || !dos_file_exists(files.message)) path_copy(files.message, files.reply);
 
     // Opened for update although nothing is written: a read-only file is refused here.
-    DosFilePtr f = dos_fopen(kt.work_temp, "rt+");
+    DosFilePtr f = dos_fopen(files.message, "rt+");
     // This report goes to standard output, not the console, and waits for no key.
-    if (!f) fail_run(Fail::Stdout, "\nError opening %s\n", kt.work_temp);
-    read_text(std::move(f), kt.msg_text);
-    cut_at_last_feed(kt.msg_text, LastFeed::Keep);
-    parse_message();
+    if (!f) {
+        r.failure = failure(Fail::Stdout, "\nError opening %s\n", files.message);
+        return r;
+    }
+    read_text(std::move(f), message.text);
+    cut_at_last_feed(message.text, LastFeed::Keep);
+    parse_message(message);
+    return r;
 }

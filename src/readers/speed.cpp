@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/fail.h"
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "platform/dosfile.h"
 #include "platform/dosfind.h"
@@ -15,61 +13,64 @@
 
 namespace {
 
-constexpr size_t kTextChars = 6000;     // buffer holds this many and a terminator
-static_assert(sizeof kt.buffer == kTextChars + 1, "the text buffer's size");
 constexpr size_t kSettingsChars = 300;  // the settings text held
 constexpr size_t kQuoteChars = 4;
 constexpr size_t kNameField = 26;
 constexpr size_t kDateChars = 8;
 constexpr int kLastReply = 999;         // three digits
 
-// Reads $REPLY.SR (named by work_temp) into buffer, cut at its last line feed.
-void read_reply_work() {
-    DosFilePtr f = dos_fopen(kt.work_temp, "r");
+// Reads $REPLY.SR (path) into text, cut at its last line feed.
+Failure read_reply_work(const char* path, char (&text)[kTextChars + 1]) {
+    DosFilePtr f = dos_fopen(path, "r");
     // This reader's reports end their lines with "\n" alone, and a missing file waits for no key.
-    if (!f) fail_run(Fail::Report, "Error opening %s\n", kt.work_temp);
+    if (!f) return failure(Fail::Report, "Error opening %s\n", path);
     // A longer file is cut at kTextChars; the cut at the last line feed drops its partial line.
-    dos_fread_text(kt.buffer, *f);
-    if (dos_ferror(*f)) fail_run(Fail::ReportAndWait, "Error reading %s\n", "$REPLY.SR");
-    cut_at_last_feed(kt.buffer, LastFeed::Drop);
+    dos_fread_text(text, *f);
+    if (dos_ferror(*f)) return failure(Fail::ReportAndWait, "Error reading %s\n", "$REPLY.SR");
+    cut_at_last_feed(text, LastFeed::Drop);
+    return {};
 }
 
 // The quote string stands 4 characters after the first backslash of the settings file and
-// runs to the end of its line. Without a backslash the quote string of KTAMRO.CFG stays.
-void read_quote_string(const char* srpath) {
+// runs to the end of its line. Without a backslash the message's quote string stays.
+Failure read_quote_string(const char* srpath, Message& message) {
     DosFilePtr f = dos_fopen(srpath, "r");
-    if (!f) fail_run(Fail::Report, "Error opening %s\n", "\\SET1.SR");
+    if (!f) return failure(Fail::Report, "Error opening %s\n", "\\SET1.SR");
     char srbuff[kSettingsChars + 1];
     dos_fread_text(srbuff, *f);
     f.reset();
     cut_at_last_feed(srbuff, LastFeed::Drop);
 
     const char* bs = std::strchr(srbuff, '\\');
-    if (!bs) return;
+    if (!bs) return {};
     const char* q = advance(bs, 4);
     size_t len = 0;
     while (len < kQuoteChars && q[len] != '\0' && q[len] != '\n') ++len;
-    str_copy_n(kt.qstring, q, len);
+    str_copy_n(message.quote_string, q, len);
+    return {};
 }
 
-// Date, sender and recipient from the header of buffer.
-void parse_header() {
-    const char* from = kt.buffer;
-    kt.msg_date[0] = '\0';
+// Date, sender and recipient from the header of text.
+void parse_header(const char* text, Message& message) {
+    const char* from = text;
+    message.date[0] = '\0';
     // The sender is looked for from behind the date's characters.
-    const char* date = take_field(kt.msg_date, kt.buffer, "Date: ", kDateChars);
-    if (date) from = date + std::strlen(kt.msg_date);
-    const char* sender = take_name(kt.addressor, kt.finitials, from, "From: ", kNameField);
+    const char* date = take_field(message.date, text, "Date: ", kDateChars);
+    if (date) from = date + std::strlen(message.date);
+    const char* sender = take_name(message.sender, message.sender_initials, from, "From: ", kNameField);
     // The recipient is looked for from just behind the sender's first characters; without a
     // sender, from where the sender was looked for.
-    const char* to = sender ? advance(sender, 1 + std::strlen(kt.finitials)) : from;
-    take_name(kt.addressee, kt.tinitials, to, "To: ", kNameField);
+    const char* to = sender ? advance(sender, 1 + std::strlen(message.sender_initials)) : from;
+    take_name(message.recipient, message.recipient_initials, to, "To: ", kNameField);
 }
 
 }  // namespace
 
-void speed(const char* cp) {
-    str_copy(kt.work_directory, "\\SR$REPLY\\");
+Result<Reading> speed(const char* cp, const char* quote_string) {
+    Result<Reading> r;
+    Message& message = r.value.message;
+    MessageFiles& files = r.value.files;
+    str_copy(message.quote_string, quote_string);
 
     // SET1.SR lies in the directory that holds the current one.
     char srpath[80] = {};
@@ -79,23 +80,26 @@ void speed(const char* cp) {
 
     char drive[3] = {};
     str_copy_n(drive, cp, 2);
-    path_copy(kt.work_temp, drive);
-    path_cat(kt.work_temp, "\\SR$REPLY\\$REPLY.SR");
+    path_copy(files.message, drive);
+    path_cat(files.message, "\\SR$REPLY\\$REPLY.SR");
 
-    read_reply_work();
-    read_quote_string(srpath);
-    parse_header();
+    char text[kTextChars + 1];
+    r.failure = read_reply_work(files.message, text);
+    if (r.ok()) r.failure = read_quote_string(srpath, message);
+    if (!r.ok()) return r;
+    parse_header(text, message);
 
     // Without the line of hyphens the whole text is quoted, header included.
-    const char* body = after_marker(kt.buffer, "-------\n");
+    const char* body = after_marker(text, "-------\n");
     // The search goes on from each cut, so a prefix that a cut brings together stays.
-    finish_message(body ? body : kt.buffer, StripRule::Onward);
+    finish_message(message, body ? body : text, StripRule::Onward);
 
-    replyfilename(kt.work_directory);
-    path_copy(kt.work_path, kt.work_directory);
+    str_copy(files.reply, "\\SR$REPLY\\");
+    r.failure = replyfilename(files.reply);
+    return r;
 }
 
-void replyfilename(char (&file)[80]) {
+Failure replyfilename(char (&file)[80]) {
     char pattern[80] = {};
     path_copy(pattern, file);
     path_cat(pattern, "???.rep");
@@ -105,8 +109,9 @@ void replyfilename(char (&file)[80]) {
         int n = leading_number(find.name.c_str(), kAllDigits, kLastReply);
         if (n > largest) largest = n;
     }
-    if (largest >= kLastReply) fail_run(Fail::Report, "No reply number left in %s\n", file);
+    if (largest >= kLastReply) return failure(Fail::Report, "No reply number left in %s\n", file);
     char name[16];
     std::snprintf(name, sizeof name, "%03d.rep", largest + 1);
     path_cat(file, name);
+    return {};
 }

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/state.h"
 #include "core/strings.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -39,10 +38,8 @@ void shadow(int left, int top, int right, int bottom, const char* below, const c
 }
 
 unsigned char gkey() {
-    kt.extended_key = 0;
     BiosKey key = bios_read_key();
     if (key.ch == 0) {
-        kt.extended_key = 1;
         return static_cast<unsigned char>((key.scan + 127) % 256);
     }
     return static_cast<unsigned char>(chk_upper(key.ch) % 256);

@@ -20,8 +20,8 @@ void box_shell(int left, int top, int right, int bottom, LineSet which);
 // to its right. Both are written as plain text; the cursor is left at (right + 1, top).
 void shadow(int left, int top, int right, int bottom, const char* below, const char* beside);
 
-// Waits for one BIOS key: an extended key returns scan + 127 (mod 256) and sets
-// kt.extended_key; other keys return their character through chk_upper.
+// Waits for one BIOS key: an extended key returns scan + 127 (mod 256); other keys return
+// their character through chk_upper.
 unsigned char gkey();
 
 // Writes s `times` times at the cursor.

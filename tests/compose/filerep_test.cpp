@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -51,7 +50,6 @@ struct Collect : Sink<BodyLine> {
 class FilerepTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kt = ProgramState{};
         console_reset();
         keyboard_reset();
         take_stderr_reports();
@@ -61,16 +59,47 @@ protected:
     }
 
     Collect format(const std::string& text, int width, int rows = 0) {
-        str_copy(kt.msg_text, text.c_str());
+        str_copy(text_, text.c_str());
         Collect sink;
-        sink.read = format_body(kt.msg_text, width, rows, quote_, sink);
+        sink.read = format_body(text_, width, rows, quote_, sink);
         return sink;
     }
 
-    // Returns the writer's read position.
-    int write(const std::string& text, FrameStyle frame, const char* shade, int rows = 0) {
-        str_copy(kt.msg_text, text.c_str());
-        return writefile(kt.msg_text, path_.c_str(), frame, shade, rows, header_, quote_);
+    // The message the fixture's header and quote rule stand for, with text of `rows` lines.
+    Message message_of(const std::string& text, int rows) const {
+        Message m;
+        str_copy(m.text, text.c_str());
+        m.lines = rows;
+        str_copy(m.date, header_.date);
+        str_copy(m.sender, header_.sender);
+        str_copy(m.recipient, header_.recipient);
+        m.has_reader_line = header_.reader_line != nullptr;
+        if (m.has_reader_line) str_copy(m.reader_line, header_.reader_line);
+        str_copy(m.recipient_initials, quote_.initials);
+        str_copy(m.quote_string, quote_.qstring);
+        return m;
+    }
+
+    // The shadow style whose pair is shade.
+    static ShadowStyle shadow_of(const char* shade) {
+        for (int s = 0; s < kShadowStyles; ++s)
+            if (std::strcmp(shadow_pair(static_cast<ShadowStyle>(s)), shade) == 0) return static_cast<ShadowStyle>(s);
+        ADD_FAILURE() << "no shadow style draws with " << shade;
+        return ShadowStyle::None;
+    }
+
+    // Writes the reply to path (path_ for nullptr); a failure is reported and ends the run as
+    // in a run. Returns the formatter's read position, the text re-flowed left in text_.
+    int write(const std::string& text, FrameStyle frame, const char* shade, int rows = 0,
+              const ReplyForm& form = ReplyForm{}, const char* path = nullptr) {
+        const Failure failed = writefile(message_of(text, rows), Styles{frame, shadow_of(shade)}, form,
+                                         path ? path : path_.c_str());
+        if (failed) end_with(failed);
+        struct Discard : ByteSink {
+            void put(const std::string_view&) override {}
+        } discard;
+        str_copy(text_, text.c_str());
+        return compose_reply(text_, frame, shade, rows, header_, quote_, discard, form);
     }
 
     static std::string slurp(const std::string& path) {
@@ -101,6 +130,7 @@ protected:
     std::string dir_, path_;
     QuoteRule quote_{"NW", ">"};
     ReplyHeader header_{"04-23-96", "Dale Brook", "Nora Whitfield"};
+    char text_[kTextChars + 1] = {};  // the text the formatter works on
 };
 
 // ------------------------------------------------------------------ formatter
@@ -177,7 +207,7 @@ TEST_F(FilerepTest, FormatsBodyLines) {
         for (const std::string& line : c.lines) want.push_back(padded(line, c.pad_to ? c.pad_to : c.width));
         EXPECT_EQ(got.lines, want);
         if (c.final_text != nullptr) {
-            EXPECT_EQ(std::string(kt.msg_text), c.final_text);
+            EXPECT_EQ(std::string(text_), c.final_text);
         }
     }
 }
@@ -188,7 +218,7 @@ TEST_F(FilerepTest, RowCountdownEndsAtMinusOne) {
                          "line.\n\nLast line.",
                          71, 6);
     EXPECT_EQ(got.rows, (std::vector<int>{7, 6, 5, 4, 3, 2, -1}));
-    EXPECT_EQ(got.read, static_cast<int>(std::strlen(kt.msg_text)) + 1);
+    EXPECT_EQ(got.read, static_cast<int>(std::strlen(text_)) + 1);
 }
 
 TEST_F(FilerepTest, ThirtyLongLinesSurviveReflowed) {
@@ -288,7 +318,7 @@ TEST_F(FilerepTest, WritesEachFrameStyle) {
                                          c.left + padded("second line", width) + c.right};
         want.insert(want.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(lines(), want);
-        EXPECT_EQ(read, static_cast<int>(std::strlen(kt.msg_text)) + 1) << "the formatter's read position";
+        EXPECT_EQ(read, static_cast<int>(std::strlen(text_)) + 1) << "the formatter's read position";
     }
 }
 
@@ -343,8 +373,8 @@ TEST_F(FilerepTest, ComposedReplyIsTheFile) {
             const auto style = static_cast<FrameStyle>(frame);
             const int written = write(text, style, shade, 4);
             Memory memory;
-            str_copy(kt.msg_text, text.c_str());
-            EXPECT_EQ(compose_reply(kt.msg_text, style, shade, 4, header_, quote_, memory), written);
+            str_copy(text_, text.c_str());
+            EXPECT_EQ(compose_reply(text_, style, shade, 4, header_, quote_, memory), written);
             EXPECT_EQ(memory.text, slurp(path_));
         }
     }
@@ -379,11 +409,10 @@ TEST_F(FilerepTest, LongReplyReachesTheFileWhole) {
         for (int frame = 0; frame < kFrameStyles; ++frame) {
             SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame));
             const auto style = static_cast<FrameStyle>(frame);
-            str_copy(kt.msg_text, text.c_str());
-            const int written = writefile(kt.msg_text, path_.c_str(), style, "\xDB\xDF", 120, header_, quote_, c.form);
+            const int written = write(text, style, "\xDB\xDF", 120, c.form);
             Memory memory;
-            str_copy(kt.msg_text, text.c_str());
-            ASSERT_EQ(compose_reply(kt.msg_text, style, "\xDB\xDF", 120, header_, quote_, memory, c.form), written);
+            str_copy(text_, text.c_str());
+            ASSERT_EQ(compose_reply(text_, style, "\xDB\xDF", 120, header_, quote_, memory, c.form), written);
             const std::string file = slurp(path_);
             EXPECT_GT(file.size(), 8000u);
             EXPECT_GT(memory.pieces, 1);
@@ -410,8 +439,16 @@ TEST_F(FilerepTest, OverLongHeaderIsCutToTheLineLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         header_.reader_line = c.reader_line;
-        write("Hi", FrameStyle::Double, "  ");
-        std::vector<std::string> got = lines();
+        // A message's names are shorter than this: the reply made in memory shows the limit.
+        struct Memory : ByteSink {
+            std::string text;
+            void put(const std::string_view& piece) override { text += piece; }
+        } memory;
+        str_copy(text_, "Hi");
+        compose_reply(text_, FrameStyle::Double, "  ", 0, header_, quote_, memory);
+        std::vector<std::string> got;
+        for (size_t pos = 0, end; (end = memory.text.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+            got.push_back(memory.text.substr(pos, end - pos));
         ASSERT_EQ(got.size(), 6u);
         EXPECT_EQ(got[0], c.want);
         EXPECT_EQ(got[2], "\xBA" + padded("Hi", 71) + "\xBA ");
@@ -436,12 +473,10 @@ TEST_F(FilerepTest, LinuxFormHasLineFeedsNoTrailingBlanksAndNoDanglingOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        str_copy(kt.msg_text, "Hello Nora,\n\nsecond line");
         header_.date = c.date;
-        writefile(kt.msg_text, path_.c_str(), c.frame, c.shade, 2, header_, quote_, linux_form);
+        write("Hello Nora,\n\nsecond line", c.frame, c.shade, 2, linux_form);
         const std::string linux_reply = slurp(path_);
-        str_copy(kt.msg_text, "Hello Nora,\n\nsecond line");
-        writefile(kt.msg_text, path_.c_str(), c.frame, c.shade, 2, header_, quote_);
+        write("Hello Nora,\n\nsecond line", c.frame, c.shade, 2);
         std::vector<std::string> dos = lines();
 
         EXPECT_EQ(linux_reply.find('\r'), std::string::npos);
@@ -451,8 +486,7 @@ TEST_F(FilerepTest, LinuxFormHasLineFeedsNoTrailingBlanksAndNoDanglingOn) {
         EXPECT_EQ(linux_reply, want) << "the DOS lines less their trailing blanks, with LF";
     }
     header_.date = "";
-    str_copy(kt.msg_text, "Hi");
-    writefile(kt.msg_text, path_.c_str(), FrameStyle::Double, "  ", 0, header_, quote_);
+    write("Hi", FrameStyle::Double, "  ");
     EXPECT_EQ(lines()[0], "On  Dale Brook wrote to Nora Whitfield") << "the DOS form keeps its sentence";
 }
 
@@ -486,9 +520,8 @@ TEST_F(FilerepTest, ReplyThatCannotBeCreatedWaitsForKeyAndEnds) {
         ScriptDisplay d(keys_from_bytes("x", 1));
         set_display(&d);
         keyboard_reset();
-        str_copy(kt.msg_text, "Hello");
         try {
-            writefile(kt.msg_text, path.c_str(), FrameStyle::Double, "  ", 0, header_, quote_);
+            write("Hello", FrameStyle::Double, "  ", 0, ReplyForm{}, path.c_str());
             ADD_FAILURE() << "the run did not end";
         } catch (const RunEnd& e) {
             EXPECT_EQ(e.status, 1);

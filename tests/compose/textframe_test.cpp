@@ -155,10 +155,14 @@ TEST(TextFrameTest, Cp437FrameIsTheReadersLayout) {
             SCOPED_TRACE("frame " + std::to_string(f) + " shadow " + std::to_string(s));
             const FrameStyle frame = static_cast<FrameStyle>(f);
             const ShadowStyle shadow = static_cast<ShadowStyle>(s);
-            str_copy(kt.msg_text, text.c_str());
+            Message message;
+            str_copy(message.text, text.c_str());
+            message.lines = count_lines(text.c_str());
+            str_copy(message.date, "01-03-24");
+            str_copy(message.sender, "Dale Brook");
+            str_copy(message.recipient, "Nora Whitfield");
             const std::string path = dir / "REPLY.TXT";
-            writefile(kt.msg_text, path.c_str(), frame, shadow_pair(shadow), count_lines(text.c_str()),
-                      ReplyHeader{"01-03-24", "Dale Brook", "Nora Whitfield"}, QuoteRule{});
+            ASSERT_FALSE(writefile(message, Styles{frame, shadow}, ReplyForm{}, path.c_str()));
             std::string want;
             const std::string file = test::read_file(path);
             for (const std::string& l : split_lines(file)) {

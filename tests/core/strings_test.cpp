@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/state.h"
 #include "test_support.h"
 
 class StringsTest : public ::testing::Test {
@@ -77,25 +76,22 @@ TEST_F(StringsTest, SubstrResultStopsAtEightyCharacters) {
     EXPECT_EQ(std::string(buf), std::string(79, 'a') + "z");
 }
 
-TEST_F(StringsTest, ChkUpperOnlyChangesLowercaseLettersWhileForced) {
+TEST_F(StringsTest, ChkUpperOnlyChangesLowercaseLetters) {
     struct Case {
         const char* name;
-        int force_up;
         int in;
         int out;
     };
     const Case cases[] = {
-        {"a", 1, 'a', 'A'},
-        {"z", 1, 'z', 'Z'},
-        {"backquote before a", 1, '`', '`'},
-        {"brace after z", 1, '{', '{'},
-        {"capital", 1, 'Q', 'Q'},
-        {"high character", 1, 0xE1, 0xE1},
-        {"not forced", 0, 'a', 'a'},
+        {"a", 'a', 'A'},
+        {"z", 'z', 'Z'},
+        {"backquote before a", '`', '`'},
+        {"brace after z", '{', '{'},
+        {"capital", 'Q', 'Q'},
+        {"high character", 0xE1, 0xE1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt.force_up = c.force_up;
         EXPECT_EQ(chk_upper(c.in), c.out);
     }
 }

@@ -23,10 +23,10 @@ struct Calls {
     std::string paths;
 };
 
-void record(const char* adapter, void* ctx) {
+void record(const char* adapter, const Reading& reading, void* ctx) {
     auto* calls = static_cast<Calls*>(ctx);
     calls->names += std::string(adapter) + " ";
-    calls->paths += std::string(kt.work_temp) + " ";
+    calls->paths += std::string(reading.files.message) + " ";
 }
 
 // Renames from to to, as mv does within one file system.
@@ -66,9 +66,9 @@ TEST(DispatchTest, EveryMatchingReaderRunsInOrderWithItsOwnPathRules) {
         const char* argv[] = {"ktamro", "QUOTE.TXT"};
         Calls calls;
         int status = test::end_status([&] {
-            keep_config(start_up(2, argv, dirs), dirs);
-            std::strcpy(kt.mailreaders_name, c.reader);
-            run_adapters(dirs.current, 2, argv, record, &calls);
+            Config config = start_up(2, argv, dirs);
+            std::strcpy(config.mail_readers_name, c.reader);
+            run_adapters(config, dirs.current, dirs.parent, 2, argv, record, &calls);
         });
         EXPECT_EQ(status, -1) << take_stderr_reports();
         EXPECT_EQ(calls.names, c.adapters);
@@ -91,9 +91,9 @@ TEST(DispatchTest, TheHostIsTheLastMatchingEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reader);
-        kt = ProgramState{};
-        std::strcpy(kt.mailreaders_name, c.reader);
-        const ReaderEntry* host = host_entry();
+        Config config;
+        std::strcpy(config.mail_readers_name, c.reader);
+        const ReaderEntry* host = host_entry(config);
         ASSERT_EQ(host != nullptr, c.host != nullptr);
         if (!host) continue;
         EXPECT_STREQ(host->name, c.host);

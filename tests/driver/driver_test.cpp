@@ -51,11 +51,10 @@ TEST_F(DriverTest, DefaultReaderWithOneArgumentRepliesIntoTheSameFile) {
     write_file(tmp / "work/MSG.TXT", kMessage);
     tmp.enter("work");
     EXPECT_EQ(run({"MSG.TXT"}), 0);
-    EXPECT_STREQ(kt.work_path, "MSG.TXT");
-    EXPECT_EQ(read_file(tmp / "work/MSG.TXT").substr(0, 48), "On 04-23-96 Dale Brook wrote to Nora Whitfield\r\n");
-    EXPECT_EQ(kt.border, FrameStyle::Double);
-    EXPECT_EQ(kt.shadetype, ShadowStyle::None);
-    EXPECT_STREQ(kt.shade, "  ");
+    const std::string reply = read_file(tmp / "work/MSG.TXT");
+    EXPECT_EQ(reply.substr(0, 48), "On 04-23-96 Dale Brook wrote to Nora Whitfield\r\n");
+    EXPECT_EQ(reply.substr(48, 1), "\xC9") << "the double frame";
+    EXPECT_EQ(reply.find_first_of("\xB0\xB1\xB2\xDB"), std::string::npos) << "no shadow";
 }
 
 TEST_F(DriverTest, AtTheDriveRootTheParentIsTheDriveAlone) {
@@ -73,8 +72,6 @@ TEST_F(DriverTest, MegaReaderPathsInTheWorkDirectory) {
         write_file(tmp / "MR/REFER.TXT", "Date: 04-23-1996\nFrom: A B                       \nTo: C D                      \n   Read: 0\nText\n");
         tmp.enter("MR");
         EXPECT_EQ(run({"X"}), 0);
-        EXPECT_STREQ(kt.work_temp, "C:\\MR\\refer.txt");
-        EXPECT_STREQ(kt.work_path, "C:\\MR\\message.txt");
         EXPECT_EQ(read_file(tmp / "MR/message.txt").substr(0, 20), "On 04-23-1996 A B wr");
     }
 }
@@ -83,7 +80,6 @@ TEST_F(DriverTest, CcMailReadsNoConfigurationAndOpensTheSwitchAsItsFile) {
     write_file(tmp / "KTAMRO.CFG", "[MAIL READERS NAME]\nMEGAREAD\n");  // would fail if it were read
     tmp.enter("work");
     EXPECT_EQ(run({"/ccmail"}, "Dk"), 1);
-    EXPECT_STREQ(kt.mailreaders_name, "CCMAIL");
     EXPECT_EQ(take_stderr_reports(), "Error opening /ccmail\n");
 }
 
@@ -93,9 +89,10 @@ TEST_F(DriverTest, WindowsFrameRaisesALighterShadow) {
     tmp.enter("work");
     // Q, Up (wraps to Windows), Enter, Enter (shadow style #1).
     EXPECT_EQ(run({"MSG.TXT"}, std::string("Q\0\x48\r\r", 5)), 0);
-    EXPECT_EQ(kt.border, FrameStyle::Windows);
-    EXPECT_EQ(kt.shadetype, ShadowStyle::Block);
-    EXPECT_STREQ(kt.shade, "\xDB\xDF");
+    const std::string reply = read_file(tmp / "work/MSG.TXT");
+    EXPECT_NE(reply.find('\xDB'), std::string::npos) << "the block shadow beside the frame";
+    EXPECT_NE(reply.find('\xDF'), std::string::npos) << "and below it";
+    EXPECT_EQ(reply.find('\xB1'), std::string::npos) << "not the medium shade chosen";
 }
 
 TEST_F(DriverTest, EditorChoice) {

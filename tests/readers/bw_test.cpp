@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -52,16 +51,20 @@ protected:
         reset_for_new_run();
         keys_ = ScriptDisplay(keys_from_bytes("k", 1));
         set_display(&keys_);
-        str_copy(kt.work_path, "C:\\BW");
-        str_copy(kt.qstring, "%");  // the quote string of KTAMRO.CFG, which this reader ignores
+        named_.clear();
+        reading = Reading{};
     }
 
     void put_reply(const char* name, const std::string& text) { put_dos(reply_dir() / name, text); }
 
     // The status the run ended with, or -1 when the adapter returned.
     int run() {
-        return test::end_status([&] { bluewave(kt.work_temp[0] ? kt.work_temp : "C:\\BW\\NET\\"); });
+        return test::read_status([&] { return bluewave(named_.c_str(), "C:\\BW"); }, reading);
     }
+
+    std::string named_;  // the file the command line names, "" for none
+    Reading reading;
+    const Message& m = reading.message;
 
     ScriptDisplay keys_;
 };
@@ -103,12 +106,12 @@ TEST_F(BwTest, FirstLine) {
         reset();
         put_reply("1.001", c.line + "\nJD> hi\n");
         ASSERT_EQ(run(), -1);
-        EXPECT_EQ(std::string(kt.tempbuff), c.line.substr(0, 80));
-        EXPECT_STREQ(kt.msg_date, c.date);
-        EXPECT_STREQ(kt.addressor, c.sender);
-        EXPECT_STREQ(kt.finitials, c.sender_prefix);
-        EXPECT_EQ(kt.addressee, c.recipient);
-        EXPECT_STREQ(kt.tinitials, c.recipient_initials);
+        EXPECT_EQ(std::string(m.reader_line), c.line.substr(0, 80));
+        EXPECT_STREQ(m.date, c.date);
+        EXPECT_STREQ(m.sender, c.sender);
+        EXPECT_STREQ(m.sender_initials, c.sender_prefix);
+        EXPECT_EQ(m.recipient, c.recipient);
+        EXPECT_STREQ(m.recipient_initials, c.recipient_initials);
     }
 }
 
@@ -132,10 +135,10 @@ TEST_F(BwTest, TextStripAndLineCount) {
         reset();
         put_reply("1.001", c.file);
         ASSERT_EQ(run(), -1);
-        EXPECT_STREQ(kt.msg_text, c.text);
-        EXPECT_EQ(kt.max_lines, c.lines);
-        EXPECT_STREQ(kt.qstring, ">");
-        EXPECT_STREQ(kt.work_path, kt.work_temp);
+        EXPECT_STREQ(m.text, c.text);
+        EXPECT_EQ(m.lines, c.lines);
+        EXPECT_STREQ(m.quote_string, ">");
+        EXPECT_STREQ(reading.files.reply, reading.files.message);
     }
 }
 
@@ -164,8 +167,8 @@ TEST_F(BwTest, SearchForTheNewestReply) {
         const std::string path = std::string("C:\\BW\\WORK\\REPLY\\") + c.want;
         if (c.opens) {
             ASSERT_EQ(run(), -1);
-            EXPECT_EQ(std::string(kt.addressor), std::string("FILE ") + c.want);
-            EXPECT_EQ(kt.work_path, path);
+            EXPECT_EQ(std::string(m.sender), std::string("FILE ") + c.want);
+            EXPECT_EQ(reading.files.reply, path);
             EXPECT_EQ(keys_.pending(), 1u);
         } else {
             EXPECT_EQ(run(), 1);
@@ -173,7 +176,7 @@ TEST_F(BwTest, SearchForTheNewestReply) {
             EXPECT_EQ(take_stderr_reports(), std::string("Error opening ") + c.want + "\n");
             EXPECT_EQ(keys_.pending(), 0u);
         }
-        EXPECT_EQ(kt.work_temp, path);
+        EXPECT_EQ(reading.files.message, path);
     }
 }
 
@@ -193,17 +196,17 @@ TEST_F(BwTest, NamedFileIsReadWithoutSearch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        str_copy(kt.work_temp, c.named);
+        named_ = c.named;
         if (!c.shown) {
             ASSERT_EQ(run(), -1);
-            EXPECT_STREQ(kt.addressor, "NAMED ONE");
-            EXPECT_STREQ(kt.msg_text, " a");
+            EXPECT_STREQ(m.sender, "NAMED ONE");
+            EXPECT_STREQ(m.text, " a");
         } else {
             EXPECT_EQ(run(), 1);
             EXPECT_EQ(take_stderr_reports(), std::string("Error opening ") + c.shown + "\n");
             EXPECT_EQ(keys_.pending(), 0u);
         }
-        EXPECT_STREQ(kt.work_temp, c.named);
+        EXPECT_STREQ(reading.files.message, c.named);
     }
 }
 
@@ -212,9 +215,9 @@ TEST_F(BwTest, LongFileIsCutToWholeLines) {
     for (int i = 0; i < 200; ++i) file += "JD> " + std::string(44, static_cast<char>('a' + i % 26)) + "\n";
     put_reply("1.001", file);
     ASSERT_EQ(run(), -1);
-    size_t len = std::strlen(kt.msg_text);
+    size_t len = std::strlen(m.text);
     EXPECT_EQ((len + 1) % 46, 0u) << "whole lines of 45 characters, the last one without its feed";
-    EXPECT_EQ(kt.max_lines, static_cast<int>((len + 1) / 46));
+    EXPECT_EQ(m.lines, static_cast<int>((len + 1) / 46));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/state.h"
 #include "core/strbuf.h"
 
 namespace {
@@ -154,24 +153,24 @@ TEST(Fields, FinishMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
-        str_copy(kt.finitials, "JD");
-        str_copy(kt.qstring, ">");
-        finish_message(c.body, c.rule);
-        EXPECT_STREQ(kt.finitials, "JD>");
-        EXPECT_STREQ(kt.msg_text, c.text);
-        EXPECT_EQ(kt.max_lines, c.lines);
+        Message m;
+        str_copy(m.sender_initials, "JD");
+        str_copy(m.quote_string, ">");
+        finish_message(m, c.body, c.rule);
+        EXPECT_STREQ(m.sender_initials, "JD>");
+        EXPECT_STREQ(m.text, c.text);
+        EXPECT_EQ(m.lines, c.lines);
     }
 }
 
 TEST(Fields, FinishMessageTakesABodyInsideTheMessageText) {
-    kt = ProgramState{};
-    str_copy(kt.finitials, "JD");
-    str_copy(kt.qstring, ">");
-    str_copy(kt.msg_text, "header\n-----\nJD> a\nb\n");
-    finish_message(after_marker(kt.msg_text, "-----\n"), StripRule::Restart);
-    EXPECT_STREQ(kt.msg_text, " a\nb\n");
-    EXPECT_EQ(kt.max_lines, 3);
+    Message m;
+    str_copy(m.sender_initials, "JD");
+    str_copy(m.quote_string, ">");
+    str_copy(m.text, "header\n-----\nJD> a\nb\n");
+    finish_message(m, after_marker(m.text, "-----\n"), StripRule::Restart);
+    EXPECT_STREQ(m.text, " a\nb\n");
+    EXPECT_EQ(m.lines, 3);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "core/state.h"
 #include "test_support.h"
 
 using test::TempDir;
@@ -27,8 +26,10 @@ protected:
     int read(const std::string& text) {
         test::write_file(path, text);
         reset_for_new_run();
-        return test::end_status([&] { multimail(path.c_str()); });
+        return test::read_status([&] { return multimail(path.c_str()); }, reading);
     }
+    Reading reading;
+    const Message& m = reading.message;
 };
 
 }  // namespace
@@ -116,14 +117,14 @@ TEST_F(MmTest, QuoteFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(read(c.text), -1) << take_stderr_reports();
-        EXPECT_STREQ(kt.msg_date, c.date);
-        EXPECT_STREQ(kt.addressor, c.sender);
-        EXPECT_STREQ(kt.addressee, c.recipient);
-        EXPECT_STREQ(kt.finitials, c.finitials);
-        EXPECT_STREQ(kt.tinitials, c.tinitials);
-        EXPECT_STREQ(kt.qstring, ">");
-        EXPECT_EQ(std::string(kt.msg_text), c.msg);
-        EXPECT_EQ(std::string(kt.work_path), path);
+        EXPECT_STREQ(m.date, c.date);
+        EXPECT_STREQ(m.sender, c.sender);
+        EXPECT_STREQ(m.recipient, c.recipient);
+        EXPECT_STREQ(m.sender_initials, c.finitials);
+        EXPECT_STREQ(m.recipient_initials, c.tinitials);
+        EXPECT_STREQ(m.quote_string, ">");
+        EXPECT_EQ(std::string(m.text), c.msg);
+        EXPECT_EQ(std::string(reading.files.reply), path);
     }
 }
 
@@ -133,15 +134,15 @@ TEST_F(MmTest, AFileOfMoreThan6000CharactersIsCutAtItsLastLineFeed) {
     while (text.size() < 9000) text += line;
     ASSERT_EQ(read(text), -1);
     // 6000 characters: the QuoteHead (43), its blank line and 90 whole lines; the 91st is partial.
-    const std::string body(kt.msg_text);
-    EXPECT_EQ(kt.max_lines, 90);
+    const std::string body(m.text);
+    EXPECT_EQ(m.lines, 90);
     EXPECT_EQ(body.size(), 90 * 61 - 1);
     EXPECT_EQ(body.substr(0, 61), std::string(60, 'x') + "\n");
 }
 
 TEST_F(MmTest, AMissingFileIsReportedAndEndsTheRun) {
     reset_for_new_run();
-    EXPECT_EQ(test::end_status([&] { multimail(path.c_str()); }), 1);
+    EXPECT_EQ(test::read_status([&] { return multimail(path.c_str()); }, reading), 1);
     EXPECT_EQ(take_stderr_reports(), "Error opening " + path + "\n");
     EXPECT_EQ(mm_file_quote_head(path.c_str()), MmQuoteHead::None);
     test::write_file(path, kDatedHead);

@@ -14,13 +14,13 @@ class MrTest : public ::testing::Test {
 protected:
     // Reads text as the message file with the given reader name and quote string.
     int read(const std::string& text, const char* reader = "", const char* qstring = ">") {
-        kt = ProgramState{};
-        str_copy(kt.mailreaders_name, reader);
-        str_copy(kt.qstring, qstring);
         write_file(tmp / "MSG.TXT", text);
-        str_copy(kt.work_temp, (tmp / "MSG.TXT").c_str());
-        return test::end_status([] { mr_reader(); });
+        const std::string path = tmp / "MSG.TXT";
+        const bool megaread = std::string(reader).find("MEGAREAD") != std::string::npos;
+        return test::read_status([&] { return mr_reader(path.c_str(), path.c_str(), megaread, qstring); }, reading);
     }
+    Reading reading;
+    const Message& m = reading.message;
     test::Program program{"k"};
     TempDir tmp;
 };
@@ -34,13 +34,13 @@ const std::string kPlain =
 
 TEST_F(MrTest, PlainVariantFields) {
     EXPECT_EQ(read(kPlain), -1);
-    EXPECT_STREQ(kt.msg_date, "04-23-96");
-    EXPECT_STREQ(kt.addressor, "Dale Brook");
-    EXPECT_STREQ(kt.addressee, "Nora Whitfield");
-    EXPECT_STREQ(kt.finitials, "DB>");
-    EXPECT_STREQ(kt.tinitials, "NW");
-    EXPECT_STREQ(kt.msg_text, "Hello Nora,\nquoted twice\nbye");
-    EXPECT_EQ(kt.max_lines, 3);
+    EXPECT_STREQ(m.date, "04-23-96");
+    EXPECT_STREQ(m.sender, "Dale Brook");
+    EXPECT_STREQ(m.recipient, "Nora Whitfield");
+    EXPECT_STREQ(m.sender_initials, "DB>");
+    EXPECT_STREQ(m.recipient_initials, "NW");
+    EXPECT_STREQ(m.text, "Hello Nora,\nquoted twice\nbye");
+    EXPECT_EQ(m.lines, 3);
 }
 
 TEST_F(MrTest, MegaReaderVariantTakesTenDateCharactersAndTheReadMarker) {
@@ -48,9 +48,9 @@ TEST_F(MrTest, MegaReaderVariantTakesTenDateCharactersAndTheReadMarker) {
         "Date: 04-23-1996 10:15\nFrom: Dale Brook                  x\nTo: Nora Whitfield\n"
         "Subj: y     Read: 0\nBody one\nBody two\n";
     EXPECT_EQ(read(text, "MEGAREADER"), -1);
-    EXPECT_STREQ(kt.msg_date, "04-23-1996");
-    EXPECT_STREQ(kt.msg_text, "Body one\nBody two");
-    EXPECT_EQ(kt.max_lines, 2);
+    EXPECT_STREQ(m.date, "04-23-1996");
+    EXPECT_STREQ(m.text, "Body one\nBody two");
+    EXPECT_EQ(m.lines, 2);
 }
 
 TEST_F(MrTest, FieldsTakeTheirFixedWidthsAsTheyStand) {
@@ -69,8 +69,8 @@ TEST_F(MrTest, FieldsTakeTheirFixedWidthsAsTheyStand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read(c.header + "-------\nbody\n"), -1);
-        EXPECT_STREQ(kt.addressor, c.addressor);
-        EXPECT_STREQ(kt.finitials, c.finitials);
+        EXPECT_STREQ(m.sender, c.addressor);
+        EXPECT_STREQ(m.sender_initials, c.finitials);
     }
 }
 
@@ -81,25 +81,25 @@ TEST_F(MrTest, ShortFieldsEndAtTheirLineEnds) {
     for (const char* reader : {"", "MEGAREADER"}) {
         SCOPED_TRACE(reader);
         EXPECT_EQ(read(text, reader), -1);
-        EXPECT_STREQ(kt.msg_date, "01-02-03");
-        EXPECT_STREQ(kt.addressor, "Al");
-        EXPECT_STREQ(kt.addressee, "Bo");
-        EXPECT_STREQ(kt.finitials, "A>");
-        EXPECT_STREQ(kt.tinitials, "B");
+        EXPECT_STREQ(m.date, "01-02-03");
+        EXPECT_STREQ(m.sender, "Al");
+        EXPECT_STREQ(m.recipient, "Bo");
+        EXPECT_STREQ(m.sender_initials, "A>");
+        EXPECT_STREQ(m.recipient_initials, "B");
     }
 }
 
 TEST_F(MrTest, HeaderAreaIsTheFirst344Characters) {
     std::string text = std::string(340, 'x') + "From: LATE NAME\n-------\nbody\n";
     EXPECT_EQ(read(text), -1);
-    EXPECT_STREQ(kt.addressor, "");  // "From: " starts inside but ends outside the area
-    EXPECT_STREQ(kt.msg_text, "body");
+    EXPECT_STREQ(m.sender, "");  // "From: " starts inside but ends outside the area
+    EXPECT_STREQ(m.text, "body");
 }
 
 TEST_F(MrTest, StripRemovesEveryOccurrenceAndSearchesOnFromTheCut) {
     EXPECT_EQ(read("From: JOHN DOE                  \n-------\nJD> a JD> b\nJJD> D> c\n", "", "> "), -1);
-    EXPECT_STREQ(kt.finitials, "JD> ");
-    EXPECT_STREQ(kt.msg_text, "a b\nJD> c");
+    EXPECT_STREQ(m.sender_initials, "JD> ");
+    EXPECT_STREQ(m.text, "a b\nJD> c");
 }
 
 TEST_F(MrTest, LineCountAndTheLastLine) {
@@ -116,28 +116,28 @@ TEST_F(MrTest, LineCountAndTheLastLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read("-------\n" + c.body), -1);
-        EXPECT_STREQ(kt.msg_text, c.text);
-        EXPECT_EQ(kt.max_lines, c.lines);
+        EXPECT_STREQ(m.text, c.text);
+        EXPECT_EQ(m.lines, c.lines);
     }
 }
 
 TEST_F(MrTest, MissingBodyMarkerQuotesTheWholeText) {
     EXPECT_EQ(read("Date: 01-01-99\nno marker here\n"), -1);
-    EXPECT_STREQ(kt.msg_text, "Date: 01-01-99\nno marker here");
+    EXPECT_STREQ(m.text, "Date: 01-01-99\nno marker here");
     EXPECT_EQ(read("Date: 01-01-99 Read: 1\nno marker\n", "MEGAREAD"), -1);
-    EXPECT_STREQ(kt.msg_text, "Date: 01-01-99 Read: 1\nno marker");
+    EXPECT_STREQ(m.text, "Date: 01-01-99 Read: 1\nno marker");
 }
 
 TEST_F(MrTest, ReadMarkerNearTheEndGivesAnEmptyBody) {
     EXPECT_EQ(read("x   Read: \nrest", "MEGAREAD"), -1);
-    EXPECT_STREQ(kt.msg_text, "");
+    EXPECT_STREQ(m.text, "");
 }
 
 TEST_F(MrTest, LongFileIsCutAt6000CharactersAndItsLastLine) {
     std::string text = "-------\n";
     while (text.size() < 7000) text += "0123456789\n";
     EXPECT_EQ(read(text), -1);
-    std::string body = kt.msg_text;
+    std::string body = m.text;
     EXPECT_EQ(body.size() % 11, 10u);
     EXPECT_LT(body.size(), 6000u);
     EXPECT_EQ(body.substr(body.size() - 10), "0123456789");
@@ -162,15 +162,14 @@ TEST_F(MrTest, AZeroByteEndsTheText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read(c.text), -1);
-        EXPECT_STREQ(kt.msg_text, c.body);
-        EXPECT_STREQ(kt.addressee, c.addressee);
+        EXPECT_STREQ(m.text, c.body);
+        EXPECT_STREQ(m.recipient, c.addressee);
     }
 }
 
 TEST_F(MrTest, MissingFileReportsWaitsAndEndsWithStatusOne) {
-    kt = ProgramState{};
-    str_copy(kt.work_temp, (tmp / "NONE.TXT").c_str());
-    EXPECT_EQ(test::end_status([] { mr_reader(); }), 1);
+    const std::string path = tmp / "NONE.TXT";
+    EXPECT_EQ(test::read_status([&] { return mr_reader(path.c_str(), path.c_str(), false, ">"); }, reading), 1);
     EXPECT_EQ(take_stderr_reports(), "Error opening " + (tmp / "NONE.TXT") + "\n");
     EXPECT_EQ(program.display().pending(), 0u);
 }

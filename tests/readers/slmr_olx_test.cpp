@@ -10,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -59,7 +58,6 @@ protected:
     void SetUp() override {
         reset_for_new_run();
         set_display(&display_);
-        str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG");
     }
 
     void TearDown() override {
@@ -69,10 +67,19 @@ protected:
 
     void put(const char* name, const std::string& text) { put_dos(root_ / "SLMR" / name, text); }
 
-    // The status the run ended with, or -1 when the adapter returned.
-    int run(const char* mrtype = "SLMR") {
-        return test::end_status([&] { slmrolx(mrtype, "C:\\SLMR\\"); });
+    // The status the run ended with, or -1 when the adapter returned; quote_string is
+    // KTAMRO.CFG's.
+    int run(const char* quote_string = "") {
+        reading = Reading{};
+        return test::read_status([&] { return slmrolx("C:\\SLMR\\", config_file_.c_str(), quote_string); }, reading);
     }
+
+    // The file the reader read: the quoted file, or the reply file without one.
+    static std::string in_slmr(const char* name) { return std::string("C:\\SLMR\\") + name; }
+
+    std::string config_file_ = "C:\\SLMR\\SLMR.CFG";
+    Reading reading;
+    const Message& m = reading.message;
 
     ScriptDisplay display_{keys_from_bytes("k", 1)};
 };
@@ -102,18 +109,16 @@ TEST_F(SlmrOlxTest, ValuesOfTheReaderConfiguration) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
-        str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG");
-        str_copy(kt.qstring, "%");
         put("SLMR.CFG", reader_cfg(c.quoted, c.reply, c.qstring));
         put(c.want_reply, quoted_file("JOHN DOE", "JANE ROE", "JD> hi\n"));
-        ASSERT_EQ(run(), -1);
-        EXPECT_STREQ(kt.original, c.want_original);
-        EXPECT_STREQ(kt.reply, c.want_reply);
-        EXPECT_STREQ(kt.qstring, c.want_qstring);
-        EXPECT_EQ(std::string(kt.work_path), std::string("C:\\SLMR\\") + c.want_reply);
-        EXPECT_EQ(std::string(kt.finitials), std::string("JD") + c.want_qstring);
+        if (*c.want_original) put(c.want_original, quoted_file("JOHN DOE", "JANE ROE", "JD> hi\n"));
+        ASSERT_EQ(run("%"), -1);
+        EXPECT_EQ(reading.files.message, in_slmr(*c.want_original ? c.want_original : c.want_reply));
+        EXPECT_STREQ(m.quote_string, c.want_qstring);
+        EXPECT_EQ(reading.files.reply, in_slmr(c.want_reply));
+        EXPECT_EQ(std::string(m.sender_initials), std::string("JD") + c.want_qstring);
         fs::remove(root_ / "SLMR" / c.want_reply);
+        if (*c.want_original) fs::remove(root_ / "SLMR" / c.want_original);
     }
 }
 
@@ -133,13 +138,13 @@ TEST_F(SlmrOlxTest, ValueStartsOneCharacterAfterTheEqualsSign) {
     put("R.TXT", quoted_file("JOHN DOE", "JANE ROE", "JD hi\n"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
-        str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG");
         put("SLMR.CFG", c.cfg);
+        if (*c.want_original) put(c.want_original, quoted_file("JOHN DOE", "JANE ROE", "JD hi\n"));
         ASSERT_EQ(run(), -1);
-        EXPECT_STREQ(kt.original, c.want_original);
-        EXPECT_STREQ(kt.qstring, c.want_qstring);
-        EXPECT_STREQ(kt.reply, "R.TXT");
+        EXPECT_EQ(reading.files.message, in_slmr(*c.want_original ? c.want_original : "R.TXT"));
+        EXPECT_STREQ(m.quote_string, c.want_qstring);
+        EXPECT_EQ(reading.files.reply, in_slmr("R.TXT"));
+        if (*c.want_original) fs::remove(root_ / "SLMR" / c.want_original);
     }
 }
 
@@ -161,18 +166,16 @@ TEST_F(SlmrOlxTest, QuotedFileOrReplyFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
-        str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG");
         fs::remove_all(root_ / "SLMR");
         fs::create_directories(root_ / "SLMR");
         put("SLMR.CFG", reader_cfg(c.quoted_key, "R.TXT", ">"));
         put("R.TXT", quoted_file("REPLY", "JANE ROE", "R> hi\n"));
         if (c.on_disk) put(c.on_disk, quoted_file("QUOTED", "JANE ROE", "Q> hi\n"));
         ASSERT_EQ(run(), -1);
-        EXPECT_STREQ(kt.work_temp, c.want_temp);
-        EXPECT_STREQ(kt.work_path, "C:\\SLMR\\R.TXT");
-        EXPECT_STREQ(kt.addressor, c.want_sender);
-        EXPECT_STREQ(kt.msg_text, " hi\n");
+        EXPECT_STREQ(reading.files.message, c.want_temp);
+        EXPECT_STREQ(reading.files.reply, "C:\\SLMR\\R.TXT");
+        EXPECT_STREQ(m.sender, c.want_sender);
+        EXPECT_STREQ(m.text, " hi\n");
     }
 }
 
@@ -214,13 +217,12 @@ TEST_F(SlmrOlxTest, FailuresEndTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
         console_reset();
         ScriptDisplay keys(keys_from_bytes("k", 1));
         set_display(&keys);
         fs::remove_all(root_ / "SLMR");
         fs::create_directories(root_ / "SLMR");
-        str_copy(kt.config_file, c.config_file);
+        config_file_ = c.config_file;
         if (c.cfg) put("SLMR.CFG", c.cfg);
         if (c.quoted_present) put("Q.TXT", quoted_file("JOHN DOE", "JANE ROE", "hi\n"));
         put("R.TXT", "");
@@ -264,15 +266,13 @@ TEST_F(SlmrOlxTest, HeaderFields) {
     put("SLMR.CFG", reader_cfg("Q.TXT", "R.TXT", ">"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
-        str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG");
         put("Q.TXT", c.text);
         ASSERT_EQ(run(), -1);
-        EXPECT_STREQ(kt.msg_date, c.date);
-        EXPECT_STREQ(kt.addressor, c.sender);
-        EXPECT_STREQ(kt.finitials, c.sender_prefix);
-        EXPECT_STREQ(kt.addressee, c.recipient);
-        EXPECT_STREQ(kt.tinitials, c.recipient_initials);
+        EXPECT_STREQ(m.date, c.date);
+        EXPECT_STREQ(m.sender, c.sender);
+        EXPECT_STREQ(m.sender_initials, c.sender_prefix);
+        EXPECT_STREQ(m.recipient, c.recipient);
+        EXPECT_STREQ(m.recipient_initials, c.recipient_initials);
     }
 }
 
@@ -298,16 +298,14 @@ TEST_F(SlmrOlxTest, BodyStripAndLineCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
-        str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG");
         put("SLMR.CFG", reader_cfg("Q.TXT", "R.TXT", c.qstring));
         put("Q.TXT", c.text);
         ASSERT_EQ(run(), -1);
-        EXPECT_STREQ(kt.msg_text, c.body);
-        EXPECT_EQ(kt.max_lines, c.lines);
+        EXPECT_STREQ(m.text, c.body);
+        EXPECT_EQ(m.lines, c.lines);
         // Nothing of the text is left behind its new end.
-        size_t len = std::strlen(kt.msg_text);
-        for (size_t i = len; i < sizeof kt.msg_text; ++i) ASSERT_EQ(kt.msg_text[i], '\0') << i;
+        size_t len = std::strlen(m.text);
+        for (size_t i = len; i < sizeof m.text; ++i) ASSERT_EQ(m.text[i], '\0') << i;
     }
 }
 
@@ -321,30 +319,11 @@ TEST_F(SlmrOlxTest, LongFilesAreCutToWholeLines) {
     put("SLMR.CFG", reader_cfg("Q.TXT", "R.TXT", ">"));
     put("Q.TXT", quoted_file("JOHN DOE", "JANE ROE", body.c_str()));
     ASSERT_EQ(run(), -1);
-    size_t len = std::strlen(kt.msg_text);
+    size_t len = std::strlen(m.text);
     ASSERT_GT(len, 0u);
-    EXPECT_EQ(kt.msg_text[len - 1], '\n');
+    EXPECT_EQ(m.text[len - 1], '\n');
     EXPECT_EQ(len % 46, 0u) << "whole lines of 45 characters and a feed";
-    EXPECT_EQ(kt.max_lines, static_cast<int>(len / 46) + 1);
-}
-
-TEST_F(SlmrOlxTest, SameResultForSlmrAndOlx) {
-    put("SLMR.CFG", reader_cfg("Q.TXT", "R.TXT", ">"));
-    put("Q.TXT", quoted_file("JOHN DOE", "JANE ROE", "JD> one\ntwo\n"));
-    ASSERT_EQ(run("SLMR"), -1);
-    const ProgramState slmr = kt;
-    kt = ProgramState{};
-    str_copy(kt.config_file, "C:\\SLMR\\SLMR.CFG");
-    ASSERT_EQ(run("OLX"), -1);
-    for (auto field : {&ProgramState::work_temp, &ProgramState::work_path, &ProgramState::msg_date,
-                       &ProgramState::addressor, &ProgramState::addressee}) {
-        EXPECT_STREQ(kt.*field, slmr.*field);
-    }
-    EXPECT_STREQ(kt.finitials, slmr.finitials);
-    EXPECT_STREQ(kt.tinitials, slmr.tinitials);
-    EXPECT_STREQ(kt.qstring, slmr.qstring);
-    EXPECT_STREQ(kt.msg_text, slmr.msg_text);
-    EXPECT_EQ(kt.max_lines, slmr.max_lines);
+    EXPECT_EQ(m.lines, static_cast<int>(len / 46) + 1);
 }
 
 }  // namespace

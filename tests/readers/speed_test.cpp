@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "core/strbuf.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -62,7 +61,7 @@ protected:
         reset_for_new_run();
         keys_ = ScriptDisplay(keys_from_bytes("k", 1));
         set_display(&keys_);
-        str_copy(kt.qstring, "%");  // the quote string of KTAMRO.CFG
+        reading = Reading{};
     }
 
     // A file under the drive root, given by its host path relative to the root.
@@ -70,8 +69,12 @@ protected:
 
     // The status the run ended with, or -1 when the adapter returned.
     int run(const char* cp = "C:\\SR\\WORK") {
-        return test::end_status([&] { speed(cp); });
+        // "%" is the quote string of KTAMRO.CFG.
+        return test::read_status([&] { return speed(cp, "%"); }, reading);
     }
+
+    Reading reading;
+    const Message& m = reading.message;
 
     ScriptDisplay keys_;
 };
@@ -93,13 +96,11 @@ TEST_F(SpeedTest, FilesFoundFromTheCurrentDirectory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        str_copy(kt.work_directory, "C:\\FROM\\CFG");
         ASSERT_EQ(run(c.cp), -1);
-        EXPECT_STREQ(kt.work_temp, "C:\\SR$REPLY\\$REPLY.SR");
-        EXPECT_STREQ(kt.qstring, c.want_qstring);
-        EXPECT_STREQ(kt.work_directory, "\\SR$REPLY\\001.rep");
-        EXPECT_STREQ(kt.work_path, "\\SR$REPLY\\001.rep");
-        EXPECT_STREQ(kt.addressor, "JOHN DOE");
+        EXPECT_STREQ(reading.files.message, "C:\\SR$REPLY\\$REPLY.SR");
+        EXPECT_STREQ(m.quote_string, c.want_qstring);
+        EXPECT_STREQ(reading.files.reply, "\\SR$REPLY\\001.rep");
+        EXPECT_STREQ(m.sender, "JOHN DOE");
     }
 }
 
@@ -130,12 +131,9 @@ TEST_F(SpeedTest, ReplyFileNumbers) {
         for (const char* f : c.files) put((std::string("SR$REPLY/") + f).c_str(), "");
         for (const char* d : c.dirs) fs::create_directories(root_ / "SR$REPLY" / d);
         char file[80] = "\\SR$REPLY\\";
-        int status = -1;
-        try {
-            replyfilename(file);
-        } catch (const RunEnd& e) {
-            status = e.status;
-        }
+        const Failure failed = replyfilename(file);
+        const int status = failed ? 1 : -1;
+        if (failed) test::end_status([&] { end_with(failed); });
         if (c.want) {
             EXPECT_EQ(status, -1);
             EXPECT_STREQ(file, c.want);
@@ -189,11 +187,11 @@ TEST_F(SpeedTest, HeaderFields) {
         reset();
         put("SR$REPLY/$REPLY.SR", c.text);
         ASSERT_EQ(run(), -1);
-        EXPECT_STREQ(kt.msg_date, c.date);
-        EXPECT_STREQ(kt.addressor, c.sender);
-        EXPECT_STREQ(kt.finitials, c.sender_prefix);
-        EXPECT_STREQ(kt.addressee, c.recipient);
-        EXPECT_STREQ(kt.tinitials, c.recipient_initials);
+        EXPECT_STREQ(m.date, c.date);
+        EXPECT_STREQ(m.sender, c.sender);
+        EXPECT_STREQ(m.sender_initials, c.sender_prefix);
+        EXPECT_STREQ(m.recipient, c.recipient);
+        EXPECT_STREQ(m.recipient_initials, c.recipient_initials);
     }
 }
 
@@ -222,8 +220,8 @@ TEST_F(SpeedTest, TextStripAndLineCount) {
         put("SR/SET1.SR", set1(c.quote));
         put("SR$REPLY/$REPLY.SR", c.file);
         ASSERT_EQ(run(), -1);
-        EXPECT_STREQ(kt.msg_text, c.text);
-        EXPECT_EQ(kt.max_lines, c.lines);
+        EXPECT_STREQ(m.text, c.text);
+        EXPECT_EQ(m.lines, c.lines);
     }
 }
 
@@ -249,7 +247,7 @@ TEST_F(SpeedTest, QuoteStringFromSettings) {
         reset();
         put("SR/SET1.SR", c.settings);
         ASSERT_EQ(run(), -1);
-        EXPECT_STREQ(kt.qstring, c.want);
+        EXPECT_STREQ(m.quote_string, c.want);
     }
 }
 
@@ -286,9 +284,9 @@ TEST_F(SpeedTest, LongFileIsCutToWholeLines) {
     put("SR/SET1.SR", set1(">"));
     put("SR$REPLY/$REPLY.SR", reply_sr("01-15-93", "JOHN DOE", "JANE ROE", text.c_str()));
     ASSERT_EQ(run(), -1);
-    size_t len = std::strlen(kt.msg_text);
+    size_t len = std::strlen(m.text);
     EXPECT_EQ((len + 1) % 46, 0u) << "whole lines of 45 characters, the last one without its feed";
-    EXPECT_EQ(kt.max_lines, static_cast<int>((len + 1) / 46));
+    EXPECT_EQ(m.lines, static_cast<int>((len + 1) / 46));
 }
 
 }  // namespace

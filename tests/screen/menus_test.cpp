@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "screen/openscr.h"
 #include "screen/menu_bar_test.h"
 #include "screen_dump.h"
@@ -92,12 +91,9 @@ TEST_F(MenusTest, DefaultsComeBackForDAndEAndTheStateIsLeftAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kt = ProgramState{};
         run(c.keys, c.defaults);
         EXPECT_EQ(chosen.frame, c.want.frame);
         EXPECT_EQ(chosen.shadow, c.want.shadow);
-        EXPECT_EQ(kt.border, FrameStyle::Double) << "the menus keep no style in the state";
-        EXPECT_EQ(kt.shadetype, ShadowStyle::None);
     }
 }
 

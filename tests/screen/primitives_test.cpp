@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/state.h"
 #include "screen_dump.h"
 #include "test_support.h"
 
@@ -111,28 +110,25 @@ TEST_F(PrimitivesTest, GkeyCodes) {
         const char* name;
         BiosKey key;
         int code;
-        int extended;
     };
     const Case cases[] = {
-        {"lowercase a", {30, 'a'}, 65, 0},
-        {"lowercase z", {44, 'z'}, 90, 0},
-        {"capital A", {30, 'A'}, 65, 0},
-        {"Enter", {28, 13}, 13, 0},
-        {"Esc", {1, 27}, 27, 0},
-        {"Up", {72, 0}, 199, 1},
-        {"Down", {80, 0}, 207, 1},
-        {"F1", {59, 0}, 186, 1},
-        {"F12 wraps past 255", {134, 0}, 5, 1},
-        {"character 199", {0, 199}, 199, 0},
-        {"character 233 unchanged", {0, 233}, 233, 0},
+        {"lowercase a", {30, 'a'}, 65},
+        {"lowercase z", {44, 'z'}, 90},
+        {"capital A", {30, 'A'}, 65},
+        {"Enter", {28, 13}, 13},
+        {"Esc", {1, 27}, 27},
+        {"Up", {72, 0}, 199},
+        {"Down", {80, 0}, 207},
+        {"F1", {59, 0}, 186},
+        {"F12 wraps past 255", {134, 0}, 5},
+        {"character 199", {0, 199}, 199},
+        {"character 233 unchanged", {0, 233}, 233},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptDisplay d({c.key});
         set_display(&d);
-        kt.extended_key = 1 - c.extended;
         EXPECT_EQ(gkey(), c.code);
-        EXPECT_EQ(kt.extended_key, c.extended);
     }
     set_display(&program.display());
 }
