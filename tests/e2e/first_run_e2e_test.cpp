@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
 
 #include "e2e/run_binary.h"
 
@@ -68,10 +69,15 @@ TEST(FirstRunE2E, ShowPrintsAReplyAsUtf8) {
     EXPECT_EQ(missing.err, "ktamro: cannot read " + tmp / "NO\\x1b]52.TXT" + "\n");
 }
 
-// Each example twice, as the README gives it: the same reply both times, examples/ unchanged.
+// Each example twice, as the README gives it: the same reply both times, no copy left behind,
+// examples/ unchanged.
 TEST(FirstRunE2E, TryingEveryExampleTwiceLeavesTheTreeAsItWas) {
     const std::string examples = std::string(KTAMRO_SOURCE_DIR) + "/examples";
     const auto before = tree(examples);
+    const std::map<std::string, const char*> replies = {
+        {"default", "WORK/REPLY.TXT"}, {"megaread", "MR/message.txt"},        {"slmr", "SLMR/REPLY.TXT"},
+        {"olx", "OLX/REPLY.TXT"},      {"speed", "SR$REPLY/001.rep"},          {"bluewave", "BW/WORK/REPLY/1.002"},
+    };
     for (const char* reader : {"default", "megaread", "slmr", "olx", "speed", "bluewave"}) {
         SCOPED_TRACE(reader);
         std::string shown[2];
@@ -81,11 +87,24 @@ TEST(FirstRunE2E, TryingEveryExampleTwiceLeavesTheTreeAsItWas) {
                               "' '" + KTAMRO_SOURCE_DIR + "/scripts/try' " + reader + " > '" + (tmp / "out") + "'";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
             out = read_file(tmp / "out");
-            out.erase(0, out.find('\n') + 1);  // the first line names the temporary directory
+            EXPECT_EQ(out.substr(0, out.find('\n')), "ktamro ended with status 0; the reply it wrote (" +
+                                                        std::string(replies.at(reader)) + " in a copy of examples/" +
+                                                        reader + "):");
+            EXPECT_EQ(tree(tmp.path()).size(), 1u) << "the copy is left behind";
         }
         EXPECT_NE(shown[0].find(" wrote to Nora Whitfield\n"), std::string::npos) << shown[0];
         EXPECT_NE(shown[0].find("[ K-Tamro v2.2 ]"), std::string::npos) << shown[0];
         EXPECT_EQ(shown[0], shown[1]);
     }
     EXPECT_TRUE(tree(examples) == before) << "a run changed examples/";
+}
+
+// Keys that run out (as Ctrl-C does on a terminal): status 1, and scripts/try says no reply came.
+TEST(FirstRunE2E, TryingWithoutAReplySaysSo) {
+    TempDir tmp;
+    std::string cmd = "KTAMRO_BIN='" + std::string(KTAMRO_BINARY) + "' TMPDIR='" + tmp.path() + "' '" +
+                      KTAMRO_SOURCE_DIR + "/scripts/try' default </dev/null >'" + (tmp / "out") + "' 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
+    EXPECT_EQ(read_file(tmp / "out"), "ktamro ended with status 1: no reply was written (Ctrl-C, or the report above)\n");
+    EXPECT_EQ(tree(tmp.path()).size(), 1u) << "the copy is left behind";
 }
