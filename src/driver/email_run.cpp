@@ -78,7 +78,7 @@ int edit_draft(const std::string& host_path) {
     const UserEditor editor = pick_editor(kEmailEditors, sizeof kEmailEditors / sizeof kEmailEditors[0]);
     const HandOff done = hand_off(editor, host_path, false);
     if (done.outcome != HandOff::Outcome::Ran) {
-        report_stderr("ktamro: no editor could be started (KTAMRO_EDITOR, VISUAL, EDITOR, /usr/bin/editor, vi)\n");
+        report_notice("ktamro: no editor could be started (KTAMRO_EDITOR, VISUAL, EDITOR, /usr/bin/editor, vi)\n");
         return 1;
     }
     return done.status < 0 ? 1 : done.status;
@@ -173,14 +173,14 @@ bool frame_draft(const std::string& path, const std::string& draft, const StyleO
     check_signals();
     styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
     if (!write_email_reply_file(path, reply, styles, rc.cs) || !digest_file(path, written)) {
-        report_stderr("Error writing %s: the draft is as it was\n", path.c_str());
+        report_notice("Error writing %s: the draft is as it was\n", path.c_str());
         return false;
     }
     note_reply_in_place();
-    if (d.quote_cut) report_stderr("ktamro: the quote was too long; its last lines are not in the frame\n");
+    if (d.quote_cut) report_notice("ktamro: the quote was too long; its last lines are not in the frame\n");
     // More than a signature holds: say what went.
     if (d.signature_lines > kSignatureLines)
-        report_stderr("ktamro: the quoted signature (\"-- \" and the %d lines after it) is not in the frame\n",
+        report_notice("ktamro: the quoted signature (\"-- \" and the %d lines after it) is not in the frame\n",
                       d.signature_lines);
     return true;
 }
@@ -274,7 +274,7 @@ int email_run(int argc, char** argv) {
     if (!started_by_handoff() && host_stamp.exists) {
         std::string draft;  // gone before the editor starts
         if (read_whole(path, draft)) framed = frame_draft(path, draft, options, written);
-        else report_stderr("ktamro: cannot read %s; it goes to the editor as it is\n", path.c_str());
+        else report_notice("ktamro: cannot read %s; it goes to the editor as it is\n", path.c_str());
     }
     // A signal before the editor starts ends the run: status 0 once the draft is framed.
     check_signals();

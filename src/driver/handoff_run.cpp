@@ -38,12 +38,12 @@ bool edit(const HandOffHost& host, const char* mail_editor, const std::string& f
     const UserEditor editor = host_editor(host, mail_editor);
     const HandOff done = hand_off(editor, file, locale_is_utf8());
     if (done.outcome == HandOff::Outcome::NotStarted)
-        report_stderr("The editor could not be started: %s\n", editor.command.c_str());
+        report_notice("The editor could not be started: %s\n", editor.command.c_str());
     else if (done.outcome == HandOff::Outcome::NoEditor && !framed)
-        report_stderr("No editor is set ([MAIL EDITOR], VISUAL or EDITOR); %s is as it was\n", file.c_str());
-    if (done.write_failed) report_stderr("Error writing %s: the edited text was not put back\n", file.c_str());
+        report_notice("No editor is set ([MAIL EDITOR], VISUAL or EDITOR); %s is as it was\n", file.c_str());
+    if (done.write_failed) report_notice("Error writing %s: the edited text was not put back\n", file.c_str());
     if (done.unmapped > 0)
-        report_stderr("%ld character%s with no CP437 form written as ?\n", done.unmapped, done.unmapped == 1 ? "" : "s");
+        report_notice("%ld character%s with no CP437 form written as ?\n", done.unmapped, done.unmapped == 1 ? "" : "s");
     return done.changed;
 }
 

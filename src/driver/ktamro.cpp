@@ -63,7 +63,7 @@ void launch_editor(int argc, const char* const* argv, const Config& config) {
     std::string why;
     if (editor.kind == EditorChoice::Kind::KtEdit || editor.kind == EditorChoice::Kind::MailEditor) {
         if (dos_system(editor.command, &why) < 0 && !why.empty())
-            report_stderr("Cannot start editor: %s\n", why.c_str());
+            report_notice("Cannot start editor: %s\n", why.c_str());
     } else if (editor.kind == EditorChoice::Kind::NotFound)
         report("Error locating Mail Editor\r\n");
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/display.h"
@@ -15,7 +16,29 @@
 
 namespace {
 std::unique_ptr<Display> run_display;
+
+// A mail program redraws its screen as soon as the run ends, over whatever was printed: hold
+// the notices until the user has seen them.
+void wait_for_key_after_notices() {
+    struct termios old;
+    if (!isatty(STDIN_FILENO) || !isatty(STDERR_FILENO) || tcgetattr(STDIN_FILENO, &old) != 0) return;
+    struct termios raw = old;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    std::fputs("Press any key to continue...", stderr);
+    std::fflush(stderr);
+    // Keys typed before the notice was shown do not count.
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) {
+        char key;
+        (void)!read(STDIN_FILENO, &key, 1);  // a signal ends the wait too
+        tcflush(STDIN_FILENO, TCIFLUSH);     // the rest of a key's sequence
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    }
+    std::fputs("\n", stderr);
 }
+
+}  // namespace
 
 void platform_start() {
     install_signal_handlers();
@@ -47,4 +70,5 @@ void platform_finish() {
     if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     if (!err.empty()) std::fwrite(err.data(), 1, err.size(), stderr);
+    if (notice_kept()) wait_for_key_after_notices();
 }

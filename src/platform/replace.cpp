@@ -160,6 +160,6 @@ bool write_over(const std::string& target, int text, char* buf, size_t cap) {
     const bool closed = ::close(fd) == 0;
     ::close(kept);
     if (restored) ::unlink(dos_near_path(name));
-    else report_stderr("ktamro: the old text of %s is kept in %s\n", target.c_str(), name.c_str());
+    else report_notice("ktamro: the old text of %s is kept in %s\n", target.c_str(), name.c_str());
     return ok && closed;
 }

@@ -12,6 +12,7 @@ namespace {
 
 std::string err_log;
 std::string out_log;
+bool notice = false;
 
 // The whole formatted text, however long.
 __attribute__((format(printf, 1, 0))) std::string vformat(const char* fmt, va_list ap) {
@@ -86,6 +87,16 @@ void report_stderr(const char* fmt, ...) {
     keep_for_stderr(vformat(fmt, ap));
     va_end(ap);
 }
+
+void report_notice(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    keep_for_stderr(vformat(fmt, ap));
+    va_end(ap);
+    notice = true;
+}
+
+bool notice_kept() { return notice; }
 
 void print_escaped(std::FILE* stream, const char* fmt, ...) {
     va_list ap;
