@@ -57,6 +57,21 @@ struct Case {
     const char* header;   // the reply's first line
 };
 
+// True when a line of the reply holds two blanks between words: blanks padding a line up to the
+// frame's right side do not count.
+bool two_blanks_between_words(const std::string& reply) {
+    size_t start = 0;
+    while (start < reply.size()) {
+        size_t end = reply.find('\n', start);
+        if (end == std::string::npos) end = reply.size();
+        std::string line = reply.substr(start, end - start);
+        const size_t text_end = line.find_last_not_of(" \r\xBA\xB3\xDB\xB0\xB1\xB2");
+        if (text_end != std::string::npos && line.substr(0, text_end).find("  ") != std::string::npos) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(ReadersE2E, EachReaderRepliesWhereItExpects) {
@@ -132,5 +147,34 @@ TEST(ReadersE2E, ErrorReportsAndStatuses) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, c.out);
+    }
+}
+
+// The bundled examples as a user tries them: an ordinary message gives an ordinary reply (the
+// odd corners of readers' files are in the test trees above).
+TEST(ReadersE2E, EachBundledExampleGivesItsReviewedReply) {
+    struct Example {
+        const char* name;
+        const char* cwd;
+        std::vector<std::string> args;
+        const char* reply;
+        const char* golden;
+    } examples[] = {
+        {"default", "WORK", {"MESSAGE.TXT", "REPLY.TXT"}, "WORK/REPLY.TXT", "e2e/default-D.reply"},
+        {"megaread", "MR", {"X"}, "MR/message.txt", "e2e/megaread-D.reply"},
+        {"slmr", "SLMR", {}, "SLMR/REPLY.TXT", "e2e/example-slmr-D.reply"},
+        {"olx", "OLX", {}, "OLX/REPLY.TXT", "e2e/example-olx-D.reply"},
+        {"speed", "SR/WORK", {}, "SR$REPLY/001.rep", "e2e/example-speed-D.reply"},
+        {"bluewave", "BW/WORK", {}, "BW/WORK/REPLY/1.002", "e2e/example-bluewave-D.reply"},
+    };
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.name);
+        TempDir tmp;
+        test::copy_bundled_example(e.name, tmp.path());
+        auto r = run_ktamro(tmp / e.cwd, e.args, "D", {{"KTAMRO_DRIVE_C", tmp.path()}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string reply = read_file(tmp / e.reply);
+        EXPECT_FALSE(two_blanks_between_words(reply)) << e.name;
+        test::expect_golden(e.golden, reply);
     }
 }

@@ -84,15 +84,27 @@ inline void prepend_key(const std::string& cfg, const std::string& key, const st
     write_file(cfg, key + "\r\n" + value + "\r\n" + read_file(cfg));
 }
 
-// Copies an example tree (a folder under examples/) into dir, as `cp -r examples/<name>/. dir`.
-inline void copy_example(const std::string& name, const std::string& dir) {
+// Copies a tree into dir as `cp -r TREE/. dir`; false with a test failure when it cannot.
+inline void copy_tree(const std::string& from, const std::string& dir) {
     namespace fs = std::filesystem;
-    std::string from = std::string(KTAMRO_SOURCE_DIR) + "/examples/" + name;
     std::error_code ec;
     constexpr auto like_cp_r =
         fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks;
     fs::copy(from, dir, like_cp_r, ec);
     if (ec) ADD_FAILURE() << "copy " << from << " to " << dir << ": " << ec.message();
+}
+
+// Copies a reader's test tree into dir: tests/fixtures/readers/<name> where there is one (the
+// trees the reviewed replies were made from, with the odd corners of readers' files), else the
+// bundled example examples/<name>.
+inline void copy_example(const std::string& name, const std::string& dir) {
+    const std::string fixture = std::string(KTAMRO_SOURCE_DIR) + "/tests/fixtures/readers/" + name;
+    copy_tree(file_exists(fixture) ? fixture : std::string(KTAMRO_SOURCE_DIR) + "/examples/" + name, dir);
+}
+
+// Copies the bundled example examples/<name> itself into dir, as a user tries it.
+inline void copy_bundled_example(const std::string& name, const std::string& dir) {
+    copy_tree(std::string(KTAMRO_SOURCE_DIR) + "/examples/" + name, dir);
 }
 
 }  // namespace test
