@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The real slrn and tin in tmux at 80x24, each with `ktamro --email` as its editor as the README
 // sets it: each reads a local spool and follows up an article crossposted to two groups, and
-// the framed followup it posted is followed up in turn (one frame, all its text there).
-// Posting goes to a script that keeps the article: nothing leaves the machine.
+// the framed followup it posted is followed up in turn (one frame, all its text there); a reply
+// by mail goes to the editor as it is. Posting and mail go to scripts that keep them: nothing
+// leaves the machine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +67,7 @@ struct Host {
     void (*settings)(const std::string& home, const Person& me, const std::string& tmp);
     std::string (*command)(const std::string& home, const std::string& tmp);
     std::vector<Step> followup;   // from the start to the posted article
+    std::vector<Step> mail_reply; // from the start to the reply by mail, and back without sending it
     const char* headers_written;  // the header block of the first followup, as the host writes it
     const char* sentence;         // the sentence of the first followup
 };
@@ -74,7 +76,7 @@ struct Host {
 void slrn_settings(const std::string& home, const Person& me, const std::string& tmp) {
     write_file(home + "/.slrnrc", "set editor_command \"ktamro --email '%s'\"\n"
                                   "set server_object \"spool\"\nset post_object \"inews\"\n"
-                                  "set inews_program \"" + tmp + "/inews.sh\"\n"
+                                  "set inews_program \"" + tmp + "/inews.sh\"\nset sendmail_command \"" + tmp + "/mail.sh\"\n"
                                   "set spool_inn_root \"" + tmp + "/lib\"\nset spool_root \"" + tmp + "/spool\"\n"
                                   "set spool_nov_root \"" + tmp + "/spool\"\nset spool_active_file \"active\"\n"
                                   "set spool_activetimes_file \"active.times\"\nset spool_newsgroups_file \"newsgroups\"\n"
@@ -91,7 +93,7 @@ std::string slrn_command(const std::string& home, const std::string&) {
 void tin_settings(const std::string& home, const Person& me, const std::string& tmp) {
     TempDir::mkdirs(home + "/.tin");
     write_file(home + "/.tin/tinrc", "editor_format=ktamro --email %F\nmm_network_charset=UTF-8\ninews_prog=" + tmp +
-                                         "/inews.sh\nmail_address=" + me.name + " <" + me.address + ">\n");
+                                         "/inews.sh\nmailer_format=" + tmp + "/mail.sh\nmail_address=" + me.name + " <" + me.address + ">\n");
     write_file(home + "/.newsrc", "comp.misc: \nrec.gardens: \n");
 }
 std::string tin_command(const std::string&, const std::string& tmp) {
@@ -102,12 +104,16 @@ const Host kHosts[] = {
     {"slrn", slrn_settings, slrn_command,
      {{"SPC:Select", "Space"}, {"Garden club", "Space"}, {"f:Followup", "f"}, {"want to followup", "y"},
       {"Crosspost using", "a"}, {"[S]amples", "D"}, {"Post the message?", "y"}, {"Force the posting", "f"}},
+     {{"SPC:Select", "Space"}, {"Garden club", "Space"}, {"f:Followup", "r"}, {"want to reply", "y"},
+      {"Mail the message?", "n"}, {"f:Followup", ""}},
      "Newsgroups: comp.misc,rec.gardens\nFrom: Nora Whitfield <nora@example.org>\nSubject: Re: Garden club\n"
      "References: <1@example.org>\nFollowup-To: \n\n",
      "On 01-03-24 Dale Brook wrote to comp.misc, rec.gardens\n"},
     {"tin", tin_settings, tin_command,
      {{"Group Selection", "Enter"}, {"Garden club", "Enter"}, {"f=followup", "f"}, {"[S]amples", "D"},
       {"p=post", "p"}},
+     {{"Group Selection", "Enter"}, {"Garden club", "Enter"}, {"r=reply mail", "r"}, {"abort mailing?", "y"},
+      {"r=reply mail", ""}},
      "From: Nora Whitfield <nora@example.org>\nSubject: Re: Garden club\nNewsgroups: comp.misc,rec.gardens\n"
      "Followup-To: comp.misc,rec.gardens\nReferences: <1@example.org>\n\n",
      "Dale Brook wrote to comp.misc, rec.gardens\n"},
@@ -147,6 +153,9 @@ protected:
                    "cp \"$1\" \"$(dirname \"$0\")/framed.txt\"; printf '%s\\n' '" + std::string(p->typed) + "' >> \"$1\"");
         // The article as it would be posted, put in place whole once it is all there.
         script("inews.sh", "d=$(dirname \"$0\"); cat > \"$d/posted.tmp\" && mv \"$d/posted.tmp\" \"$d/posted.txt\"");
+        // Mail as it would leave; and an editor that keeps what K-Tamro handed it as it is.
+        script("mail.sh", "cat > \"$(dirname \"$0\")/mailed.txt\"");
+        script("keep.sh", "cp \"$1\" \"$(dirname \"$0\")/framed.txt\"");
     }
     void script(const std::string& name, const std::string& body) {
         write_file(tmp / name, "#!/bin/sh\n" + body + "\n");
@@ -176,10 +185,11 @@ protected:
         write_file(tmp / "lib/overview.fmt", "Subject:\nFrom:\nDate:\nMessage-ID:\nReferences:\nBytes:\nLines:\n");
     }
 
-    // me follows up article (the only one of the spool) with the host; the article that was
-    // posted, or "" after a failure.
-    std::string follow_up(const Person& me, const std::string& article) {
-        std::remove((tmp / "posted.txt").c_str());
+    // me goes through steps with the host on a spool of article alone, K-Tamro's editor the
+    // script `editor`, and waits for the file `result` of tmp (none when empty); false when the
+    // host never showed a step's text or the file did not come.
+    bool drive(const Person& me, const std::string& article, const std::vector<Step>& steps, const std::string& editor,
+               const std::string& result) {
         std::error_code ec;
         std::filesystem::remove_all(tmp / "spool", ec);
         make_spool(article);
@@ -189,19 +199,26 @@ protected:
         test::TmuxSession t(host.name, tmp);
         const std::string run = "cd '" + home + "' && env -u LC_ALL -u LANGUAGE -u KTAMRO_ACTIVE -u VISUAL -u EDITOR -u NNTPSERVER HOME='" +
                                 home + "' PATH='" + (tmp / "bin") + "':$PATH LANG=C.UTF-8 TZ=UTC TERM=xterm KTAMRO_EDITOR='" +
-                                (tmp / (std::string("type-") + me.name[0] + ".sh")) + "' " +
-                                host.command(home, tmp.path()) + "; sleep 60";
+                                (tmp / editor) + "' " + host.command(home, tmp.path()) + "; sleep 60";
         EXPECT_EQ(t.sh("new-session -d -s " + std::string(host.name) + " -x 80 -y 24 \"" + run + "\""), 0);
-        for (const Step& step : host.followup) {
+        for (const Step& step : steps) {
             if (!t.wait_for(step.wait)) {
                 ADD_FAILURE() << host.name << " never showed \"" << step.wait << "\":\n" << t.screen();
-                return "";
+                return false;
             }
             t.keys(step.keys);
         }
-        const std::string posted = test::wait_for_file(tmp / "posted.txt");
-        EXPECT_FALSE(posted.empty()) << "nothing was posted; the screen:\n" << t.screen();
-        return posted;
+        if (result.empty() || !test::wait_for_file(tmp / result).empty()) return true;
+        ADD_FAILURE() << "no " << result << "; the screen:\n" << t.screen();
+        return false;
+    }
+
+    // me follows up article (the only one of the spool) with the host; the article that was
+    // posted, or "" after a failure.
+    std::string follow_up(const Person& me, const std::string& article) {
+        std::remove((tmp / "posted.txt").c_str());
+        if (!drive(me, article, host.followup, std::string("type-") + me.name[0] + ".sh", "posted.txt")) return "";
+        return read_file(tmp / "posted.txt");
     }
 };
 
@@ -245,6 +262,16 @@ TEST_P(NewsTmuxE2E, FollowsUpTheFramedFollowup) {
     const std::string body = checked_body(second, words);
     EXPECT_EQ(test::count_of(body, "Dale Brook wrote"), 1u) << "the first sentence once:\n" << body;
     EXPECT_EQ(test::count_of(body, kNora.typed), 1u) << body;
+}
+
+// A reply by mail from the news reader ("you wrote:") goes to the editor at once, as it is;
+// it is not sent.
+TEST_P(NewsTmuxE2E, AReplyByMailGoesToTheEditorAsItIs) {
+    ASSERT_TRUE(drive(kNora, kArticle, host.mail_reply, "keep.sh", ""));
+    const std::string handed = read_file(tmp / "framed.txt");
+    EXPECT_NE(handed.find(" you wrote:\n> Hello all,\n"), std::string::npos) << handed;
+    EXPECT_EQ(handed.find("K-Tamro"), std::string::npos) << handed;
+    EXPECT_FALSE(test::file_exists(tmp / "mailed.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, NewsTmuxE2E, ::testing::Range<size_t>(0, sizeof kHosts / sizeof kHosts[0]),
