@@ -118,27 +118,27 @@ const ReaderEntry* host_entry(const Config& config) {
 
 namespace {
 
-// The reading of one reader; its failure is reported and ends the run.
-Reading read_or_end(Result<Reading> (*run)(ReaderCall&), ReaderCall& call) {
+// One reader's reading; its failure is reported and ends the run, else the hook sees it.
+Result<Reading> read_or_end(Result<Reading> (*run)(ReaderCall&), const char* name, ReaderCall& call, AdapterHook hook,
+                            void* ctx) {
     Result<Reading> r = run(call);
     if (!r.ok()) end_with(r.failure);
-    return r.value;
+    if (hook) hook(name, r.value, ctx);
+    return r;
 }
 
-Reading run_readers(ReaderCall& call, AdapterHook hook, void* ctx) {
-    Reading reading;
-    bool found = false;
-    for (const ReaderEntry& reader : kReaders) {
-        if (!contains(call.config.mail_readers_name, reader.name)) continue;
-        reading = read_or_end(reader.run, call);
-        found = true;
-        if (hook) hook(reader.name, reading, ctx);
-    }
-    if (!found) {
-        reading = read_or_end(run_default, call);
-        if (hook) hook("default", reading, ctx);
-    }
-    return reading;
+// Every reader the configuration names runs, in the table's order; the last one's reading is
+// the run's (none named: the default reader's). That one is returned as it was made: a Reading
+// is 6 KB, and each copy of it costs a run more than half a percent.
+Result<Reading> run_readers(ReaderCall& call, AdapterHook hook, void* ctx) {
+    const ReaderEntry* last = nullptr;
+    for (const ReaderEntry& reader : kReaders)
+        if (contains(call.config.mail_readers_name, reader.name)) last = &reader;
+    if (!last) return read_or_end(run_default, "default", call, hook, ctx);
+    for (const ReaderEntry* reader = kReaders; reader != last; ++reader)
+        if (contains(call.config.mail_readers_name, reader->name))
+            read_or_end(reader->run, reader->name, call, hook, ctx);
+    return read_or_end(last->run, last->name, call, hook, ctx);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ Reading run_readers(ReaderCall& call, AdapterHook hook, void* ctx) {
 Reading run_adapters(const Config& config, char (&curr_path)[80], const char* parent, int argc,
                      const char* const* argv, AdapterHook hook, void* ctx) {
     ReaderCall call{config, curr_path, parent, argc - 1, argv};
-    return reporting_paths([&] { return run_readers(call, hook, ctx); });
+    return reporting_paths([&] { return run_readers(call, hook, ctx); }).value;
 }
 
 EditorChoice choose_editor(int argc, const char* const* argv, const Config& config) {
