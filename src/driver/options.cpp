@@ -39,13 +39,17 @@ constexpr int kLineEnd = 80;
 
 }  // namespace
 
+// Every name and alias begins with a dash, so the file names of a run are not compared with
+// the whole table.
 const Option* command_named(const char* arg) {
+    if (arg[0] != '-') return nullptr;
     for (const Option& o : kOptions)
         if (o.run && (std::strcmp(arg, o.name) == 0 || (o.alias && std::strcmp(arg, o.alias) == 0))) return &o;
     return nullptr;
 }
 
 const Option* setting_at(int argc, char** argv, int& i, const char*& value) {
+    if (argv[i][0] != '-') return nullptr;
     for (const Option& o : kOptions) {
         if (!o.take) continue;
         const size_t len = std::strlen(o.name);

@@ -62,6 +62,9 @@ TEST(OptionsTest, EachEntryIsACommandOrASettingWithAValue) {
         EXPECT_NE(!o.run, !o.take) << "a command runs, a setting takes a value: one of the two";
         EXPECT_EQ(o.take != nullptr, o.value != nullptr) << "a setting, and only a setting, names its value";
         EXPECT_EQ(command_named(o.name), o.run ? &o : nullptr);
+        if (o.alias) {
+            EXPECT_EQ(command_named(o.alias), &o) << "an alias names its command";
+        }
         EXPECT_TRUE(is_own_option(o.name));
     }
 }
