@@ -344,7 +344,9 @@ void MailReflow::classify(Source& s, std::string_view text, const Source* prev) 
         s.kind = Kind::ListItem;
         s.lead = s.prefix + marker;
         s.hang = columns(content.substr(0, marker), cs_);
-    } else if (indent > 0 && in_item && columns(content.substr(0, indent), cs_) == prev->hang) {
+    } else if (indent > 0 && in_item && columns(content.substr(0, indent), cs_) <= prev->hang) {
+        // Up to the item's text: some programs quote "  it" as ">  it", and one blank goes
+        // with the marker.
         s.kind = Kind::ListCont;
         s.hang = prev->hang;
         s.lead = s.prefix + indent;
