@@ -5,7 +5,9 @@
 
 #include <string_view>
 
+#include "core/utf8.h"
 #include "platform/charset.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -16,18 +18,33 @@ public:
     explicit Cp437Sink(Charset cs) : cs_(cs) {}
     void put(const std::string_view& bytes) override {
         if (cs_ == Charset::Utf8) {
-            std::string piece(bytes.size() + 1, '\0');
-            piece.resize(to_cp437_.feed(bytes.data(), bytes.size(), piece.data()));
-            text_ += piece;
+            utf8_.append(bytes.data(), bytes.size());
             return;
         }
         for (char c : bytes) text_ += cs_ == Charset::EightBit && static_cast<unsigned char>(c) >= 0x80 ? '?' : c;
     }
-    const std::string& text() const { return text_; }
+    std::string text() const { return cs_ == Charset::Utf8 ? cp437_of(utf8_) : text_; }
 
 private:
+    // Each character by the columns its cluster takes in the reply: its CP437 byte when it has
+    // one and is one column, else a '?' a column (so a ZWJ emoji is "??"), none for a mark.
+    static std::string cp437_of(std::string_view utf8) {
+        std::string out;
+        for (size_t at = 0; at < utf8.size();) {
+            const Utf8Char c = utf8_decode(utf8.substr(at));
+            const int width = c.cp == U'\n' ? 1 : display_width_at(utf8, at);
+            const int byte = unicode_to_cp437(c.cp);
+            if (byte >= 0 && width == 1)
+                out += static_cast<char>(byte);
+            else
+                out.append(static_cast<size_t>(width), '?');
+            at += c.len;
+        }
+        return out;
+    }
+
     Charset cs_;
-    Utf8ToCp437 to_cp437_;
+    std::string utf8_;
     std::string text_;
 };
 

@@ -80,3 +80,30 @@ TEST(EmailPreviewTest, OnlyTheFirstLinesThatFit) {
     EXPECT_NE(all.find("I will bring"), std::string::npos) << all;
     EXPECT_EQ(all.find("Line four"), std::string::npos) << "eight rows: the quote's first three lines\n" << all;
 }
+
+// A character code page 437 lacks shows as one '?' for each column it takes in the reply, so
+// the preview's right side stands where the reply's does.
+TEST(EmailPreviewTest, TheRightSideStaysStraight) {
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* shown;  // how the line starts in the preview
+    };
+    const Case cases[] = {
+        {"a ZWJ sequence is two columns", "the farm \xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8C\xBE ok", "\xBAthe farm ?? ok"},
+        {"an emoji with VS16 is two", "with \xE2\x9D\xA4\xEF\xB8\x8F ok", "\xBAwith ?? ok"},
+        {"a wide character is two", "\xE6\x97\xA5\xE6\x9C\xAC ok", "\xBA???? ok"},
+        {"a combining mark is none", "cafe\xCC\x81 ok", "\xBA" "cafe ok"},
+        {"a letter CP437 has is its byte", "caf\xC3\xA9 ok", "\xBA" "caf\x82 ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmailReply r = reply();
+        const std::string quote = std::string(c.line) + "\n";
+        r.quote = quote;
+        const std::vector<std::string> lines = email_preview_lines(r, Charset::Utf8, Styles{}, 9);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[2].compare(0, std::string(c.shown).size(), c.shown), 0) << lines[2];
+        for (size_t i = 2; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].size(), lines[1].size()) << i << ": " << lines[i];
+    }
+}
