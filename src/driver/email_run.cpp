@@ -21,6 +21,7 @@
 #include "platform/host_env.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "platform/replace.h"
 #include "platform/run_end.h"
 #include "platform/signals.h"
 #include "readers/email.h"
@@ -240,6 +241,14 @@ int check_email(int argc, char** argv) {
     if (!draft_path) return 2;
     const std::string path = draft_path;
     print_escaped(stdout, "E-mail draft: %s\nKTAMRO.CFG: not read in this mode\n", path.c_str());
+    std::string target = path;
+    struct stat st;
+    bool there = false;
+    if (walk_links(target, st, there) == LinkWalk::Refused) {
+        print_escaped(stdout, "The draft is a symbolic link of another user in a directory that everyone may write: "
+                              "a run stops there with status 1, and nothing is written\n");
+        return 1;
+    }
     std::string draft;
     const bool exists = file_stamp(path).exists;
     if (exists && !read_whole(path, draft)) {

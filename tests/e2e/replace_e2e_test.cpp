@@ -95,6 +95,7 @@ TEST(LinksE2E, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt) {
         {"a third user's link in a sticky directory, nobody's run", true, kThird, 01777, false, false},
         {"nobody's link to root's draft in a sticky directory, --email", false, kNobody, 01777, true, false},
         {"the user's own link in a sticky directory", false, kRoot, 01777, false, true},
+        {"the user's own link to the draft in a sticky directory, --email", false, kRoot, 01777, true, true},
         {"the directory owner's link, nobody's run", true, kRoot, 01777, false, true},
         {"another user's link in a directory that is not sticky", false, kNobody, 0777, false, true},
         {"another user's link where only root may write", true, kThird, 0755, false, true},
@@ -117,13 +118,17 @@ TEST(LinksE2E, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt) {
         ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
         const std::vector<std::string> args = c.email ? std::vector<std::string>{"--email", "--frame", "1", "--shadow", "0", link}
                                                       : std::vector<std::string>{"MESSAGE.TXT", link};
-        if (!c.email) {
+        {
             // --check tells beforehand what the run will do with the path.
-            test::Started check = test::start_ktamro(t.work(), {"--check", "MESSAGE.TXT", link}, "", {},
-                                                     c.as_nobody ? become_nobody : nullptr);
+            const std::vector<std::string> check_args =
+                c.email ? std::vector<std::string>{"--check", "--email", link} : std::vector<std::string>{"--check", "MESSAGE.TXT", link};
+            test::Started check = test::start_ktamro(t.work(), check_args, "", {}, c.as_nobody ? become_nobody : nullptr);
             auto seen = test::finish_ktamro(check);
             if (seen.status == 125) GTEST_SKIP() << "nobody cannot run " << KTAMRO_BINARY;
-            EXPECT_TRUE(has(seen.out, c.followed ? ", writable" : ", NOT writable")) << seen.out;
+            if (c.email)
+                EXPECT_TRUE(has(seen.out, c.followed ? "Quote: " : "a symbolic link of another user")) << seen.out;
+            else
+                EXPECT_TRUE(has(seen.out, c.followed ? ", writable" : ", NOT writable")) << seen.out;
         }
         test::Started run = test::start_ktamro(t.work(), args, "D", {{"KTAMRO_EDITOR", "true"}},
                                                c.as_nobody ? become_nobody : nullptr);
@@ -135,7 +140,10 @@ TEST(LinksE2E, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt) {
         const std::string now = read_file(victim);
         if (c.followed) {
             EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(now, new_reply());
+            if (c.email)
+                EXPECT_TRUE(has(now, "[ K-Tamro v")) << now;
+            else
+                EXPECT_EQ(now, new_reply());
         } else {
             EXPECT_EQ(r.status, 1);
             EXPECT_TRUE(has(r.err, "is a symbolic link of another user")) << r.err;
