@@ -23,8 +23,10 @@ const Option kOptions[] = {
      run_email_option, nullptr},
     {"--frame", nullptr, "N",
      "with standard input not a terminal: frame the text read from it,\n"
-     "to standard output in the locale's charset (UTF-8, else CP437);\n"
-     "N and M are a number or a name of the styles below",
+     "to standard output in the text's charset: Unicode box characters\n"
+     "for UTF-8 (and ASCII in a UTF-8 locale), CP437 in a CP437 locale,\n"
+     "else a plain-ASCII frame; N and M are a number or a name of the\n"
+     "styles below",
      nullptr, take_frame_option},
     {"--shadow", nullptr, "M", nullptr, nullptr, take_shadow_option},
     {"--help", "-h", nullptr, "show this text", run_help_option, nullptr},
