@@ -19,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/dosfile.h"
 #include "platform/dospath.h"
+#include "platform/replace.h"
 #include "platform/run_end.h"
 
 namespace {
@@ -77,11 +78,26 @@ bool reads_reader_config(const char* adapter) {
     return false;
 }
 
-void after_adapter(const char* adapter, const Reading& reading, void*) {
+// A reply path that is another user's link in a sticky, world-writable directory: the run's
+// write refuses it, so the run stops there.
+bool reply_link_refused(const char* dos_path) {
+    std::string target;
+    if (!*dos_path || !dos_to_host(dos_path, target)) return false;
+    struct stat st;
+    bool there = false;
+    return walk_links(target, st, there) == LinkWalk::Refused;
+}
+
+void after_adapter(const char* adapter, const Reading& reading, void* ok) {
     say("Reader %s:\n", adapter);
     if (reads_reader_config(adapter)) print_file("reader configuration", reading.files.reader_config);
     print_file("message file (read)", reading.files.message);
     print_file("reply file (written)", reading.files.reply);
+    if (reply_link_refused(reading.files.reply)) {
+        say("The reply file is a symbolic link of another user in a directory that everyone may write: "
+            "a run stops there with status 1, and nothing is written\n");
+        *static_cast<bool*>(ok) = false;
+    }
 }
 
 void print_values(const Config& config) {
@@ -153,7 +169,7 @@ int run_check(int argc, char** argv) {
     }
     if (ok && !(hand_off && print_hand_off(*hand_off, config, argc, argv))) {
         try {
-            run_adapters(config, dirs.current, dirs.parent, argc, argv, after_adapter, nullptr);
+            run_adapters(config, dirs.current, dirs.parent, argc, argv, after_adapter, &ok);
         } catch (const RunEnd&) {
             say("A run stops in the reader with:\n");
             print_indented(reasons());

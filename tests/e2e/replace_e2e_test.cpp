@@ -128,7 +128,9 @@ TEST(LinksE2E, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt) {
             if (c.email)
                 EXPECT_TRUE(has(seen.out, c.followed ? "Quote: " : "a symbolic link of another user")) << seen.out;
             else
-                EXPECT_TRUE(has(seen.out, c.followed ? ", writable" : ", NOT writable")) << seen.out;
+                EXPECT_TRUE(has(seen.out, c.followed ? ", writable" : "a symbolic link of another user")) << seen.out;
+            // Its verdict is the run's: a link that is not followed stops the run.
+            EXPECT_EQ(seen.status, c.followed ? 0 : 1) << seen.out;
         }
         test::Started run = test::start_ktamro(t.work(), args, "D", {{"KTAMRO_EDITOR", "true"}},
                                                c.as_nobody ? become_nobody : nullptr);
