@@ -124,8 +124,12 @@ bool take(Cursor& c, std::string_view lit) {
     return true;
 }
 
+// Blanks, and the no-break spaces of UTF-8 that mail programs put before "AM" (U+202F, U+00A0).
 void skip_blanks(Cursor& c) {
-    while (c.peek() == ' ') ++c.at;
+    for (;;) {
+        if (c.peek() == ' ') ++c.at;
+        else if (!take(c, "\u202F") && !take(c, "\u00A0")) return;
+    }
 }
 
 std::string_view take_letters(Cursor& c) {
