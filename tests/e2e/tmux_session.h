@@ -2,7 +2,11 @@
 // A tmux server of the test's own with one session, driven and read as a user would.
 #pragma once
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -41,7 +45,15 @@ public:
     // new session. tmux's output goes to a file in dir, which must outlive the session.
     TmuxSession(const std::string& name, const TempDir& dir)
         : name_(name), socket_(dir / ("tmux-" + name + "-" + std::to_string(next_id()++) + ".sock")), dir_(dir) {}
-    ~TmuxSession() { sh("kill-server"); }
+    // A host left running (tin and slrn spin on a closed terminal instead of ending) is killed
+    // with everything of its pane's session before the server goes.
+    ~TmuxSession() {
+        std::string pids;
+        sh("list-panes -a -F '#{pane_pid}'", &pids);
+        std::istringstream in(pids);
+        for (long sid; in >> sid;) kill_session(sid);
+        sh("kill-server");
+    }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -76,6 +88,27 @@ public:
     const std::string& seen() const { return seen_; }
 
 private:
+    // Sends SIGKILL to every process whose session is sid (the pane's first process leads it).
+    static void kill_session(long sid) {
+        if (sid <= 1) return;
+        DIR* proc = opendir("/proc");
+        if (!proc) return;
+        while (dirent* e = readdir(proc)) {
+            const long pid = std::atol(e->d_name);
+            if (pid <= 0) continue;
+            std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            // The fields after the command's closing parenthesis: state, ppid, pgrp, session.
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream fields(line.substr(close + 1));
+            std::string state;
+            long ppid = 0, pgrp = 0, session = 0;
+            if (fields >> state >> ppid >> pgrp >> session && session == sid) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+        closedir(proc);
+    }
     static int& next_id() {
         static int id = 0;
         return id;
