@@ -4,6 +4,7 @@
 #include "compose/unframe.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "compose/frame_layout.h"
@@ -71,6 +72,17 @@ size_t prefix_of(std::string_view s, int& markers) {
     return i;
 }
 
+// A sentence as the frame writes it, "On 01-03-24 Dale Brook wrote ...": the date as MM-DD-YY.
+bool is_old_sentence(std::string_view s) {
+    static constexpr char kForm[] = "On 00-00-00 ";
+    if (s.size() < sizeof kForm) return false;
+    for (size_t i = 0; i + 1 < sizeof kForm; ++i) {
+        const bool digit = kForm[i] == '0';
+        if (digit ? !std::isdigit(static_cast<unsigned char>(s[i])) : s[i] != kForm[i]) return false;
+    }
+    return ends_with(s, " wrote") || s.find(" wrote to ") != std::string_view::npos;
+}
+
 }  // namespace
 
 Unframer::Unframer(Charset cs, Sink<PlainLine>& out) : cs_(cs), out_(out) {
@@ -94,6 +106,8 @@ bool Unframer::start_frame(std::string_view rest, int markers) {
         frame_ = &s;
         // The line above, at this depth, is the old sentence.
         break_next_ = last_markers_ == markers;
+        at_top_ = true;
+        maybe_to_ = false;
         after_bottom_ = false;
         markers_ = markers;
         held_blanks_ = 0;
@@ -130,7 +144,14 @@ bool Unframer::frame_line(std::string_view text, std::string_view rest, size_t p
         return true;
     }
     for (; held_blanks_ > 0; --held_blanks_) give(held_prefix_);
+    // The sentences of older replies stand at the top of the text, each a line of its own.
+    const bool to_part = at_top_ && maybe_to_ && starts_with(content, "to ");
+    const bool sentence = to_part || (at_top_ && is_old_sentence(content));
+    if (to_part) break_next_ = false;  // a sentence broken after "wrote" goes on
     give_text(text.substr(0, prefix_len), content, s.enc);
+    at_top_ = sentence;
+    maybe_to_ = sentence && !to_part && ends_with(content, " wrote");
+    if (sentence) break_next_ = true;
     return true;
 }
 

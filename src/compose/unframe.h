@@ -52,6 +52,8 @@ private:
     const Shape* frame_ = nullptr;  // the frame open, or nullptr
     bool after_bottom_ = false;     // the line before was a bottom edge: a shadow row may follow
     bool break_next_ = false;       // the next line given comes after the old sentence
+    bool at_top_ = false;           // no line of the open frame's text but older sentences yet
+    bool maybe_to_ = false;         // the last of them ended in "wrote": its recipient may follow
     int markers_ = 0;               // the open frame's quote depth
     int held_blanks_ = 0;           // empty text lines of the frame not yet given
     std::string held_prefix_;

@@ -128,6 +128,47 @@ TEST(UnframeTest, BoxCharactersThatAreNoFrameStay) {
     }
 }
 
+// The sentences of older replies at a frame's top stand alone, so the re-flow joins none of
+// them to the text under it; a line that merely begins like one further down is text.
+TEST(UnframeTest, OlderSentencesAtTheTopStandAlone) {
+    struct Case {
+        const char* name;
+        std::string text;  // in the frame
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"one older sentence", std::string(kSentence) + "\nHello Nora,",
+         {kSentence, "<break>", kSentence, "<break>", "Hello Nora,"}},
+        {"two of them", "On 01-02-24 Nora Whitfield wrote to Dale Brook\n" + std::string(kSentence) + "\nHello Nora,",
+         {kSentence, "<break>", "On 01-02-24 Nora Whitfield wrote to Dale Brook", "<break>", kSentence, "<break>",
+          "Hello Nora,"}},
+        {"one wrapped after \"wrote\"", "On 01-02-24 Nora Whitfield wrote\nto Dale Brook\nHello Nora,",
+         {kSentence, "<break>", "On 01-02-24 Nora Whitfield wrote", "to Dale Brook", "<break>", "Hello Nora,"}},
+        {"one with no recipient", "On 01-02-24 Nora Whitfield wrote\nHello Nora,",
+         {kSentence, "<break>", "On 01-02-24 Nora Whitfield wrote", "<break>", "Hello Nora,"}},
+        {"further down it is text", "Hello Nora,\n" + std::string(kSentence) + "\nthe table",
+         {kSentence, "<break>", "Hello Nora,", kSentence, "the table"}},
+    };
+    // A single frame with the text's lines as its rows (the writer would re-flow them).
+    const std::string edges = framed("x", {FrameStyle::Single, ShadowStyle::None}, Charset::Utf8);
+    const std::string top = edges.substr(0, edges.find('\n') + 1);
+    const std::string bottom = edges.substr(edges.rfind('\n', edges.size() - 2) + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string frame = std::string(kSentence) + "\n" + top;
+        for (size_t at = 0; at <= c.text.size();) {
+            size_t lf = c.text.find('\n', at);
+            if (lf == std::string::npos) lf = c.text.size();
+            const std::string row = c.text.substr(at, lf - at);
+            frame += "\u2502" + row + std::string(71 - static_cast<size_t>(text_columns(row)), ' ') + "\u2502\n";
+            at = lf + 1;
+        }
+        std::vector<std::string> got = unframed(frame + bottom, Charset::Utf8);
+        while (!got.empty() && got.back().empty()) got.pop_back();
+        EXPECT_EQ(got, c.want);
+    }
+}
+
 // A reply to a reply to a reply has one frame, and every word of every letter in order.
 TEST(UnframeTest, ReplyToAReplyHasOneFrame) {
     const Styles styles[] = {{FrameStyle::Windows, ShadowStyle::Block}, {FrameStyle::ComputerPaper, ShadowStyle::Dark},
