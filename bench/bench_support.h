@@ -119,7 +119,7 @@ private:
     std::string old_cwd_;
 };
 
-// A fresh program state, console and keyboard, with keys from a script, for the life of
+// A fresh console and keyboard, with keys from a script, for the life of
 // the object.
 class FreshProgram {
 public:

@@ -213,7 +213,7 @@ private:
     EnvVar env_;
 };
 
-// A fresh program state, console and keyboard, with keys from a script.
+// A fresh console and keyboard, with keys from a script.
 class Program {
 public:
     explicit Program(const std::string& keys = "") : display_(keys_from_bytes(keys.data(), keys.size())) {

@@ -77,7 +77,7 @@ void erase_at(Line& line, int pos) {
 
 // The quote prefix and the marker length, as the formatter uses them.
 struct Quote {
-    char sstrg[4];
+    char prefix[4];
     int ilen;  // initials in the prefix (0 to 2); the prefix is ilen + 1 characters
     int tlen;  // marker length
     int gt;    // position of the prefix's first '>'
@@ -90,17 +90,17 @@ Quote quote_of(const QuoteRule& rule) {
     Quote q{};
     q.tlen = nlen + static_cast<int>(std::strlen(rule.qstring));
     q.ilen = nlen < 2 ? nlen : 2;
-    std::memcpy(q.sstrg, rule.initials, static_cast<size_t>(q.ilen));
-    q.sstrg[q.ilen] = '>';
-    q.sstrg[q.ilen + 1] = '\0';
-    q.gt = static_cast<int>(std::strchr(q.sstrg, '>') - q.sstrg);
+    std::memcpy(q.prefix, rule.initials, static_cast<size_t>(q.ilen));
+    q.prefix[q.ilen] = '>';
+    q.prefix[q.ilen + 1] = '\0';
+    q.gt = static_cast<int>(std::strchr(q.prefix, '>') - q.prefix);
     return q;
 }
 
 bool prefix_ends_at(const Line& line, int gt, const Quote& q) {
     if (gt < q.ilen) return false;
     const char* at = line.s + gt - q.ilen;
-    return q.ilen == 0 || (at[0] == q.sstrg[0] && (q.ilen == 1 || at[1] == q.sstrg[1]));
+    return q.ilen == 0 || (at[0] == q.prefix[0] && (q.ilen == 1 || at[1] == q.prefix[1]));
 }
 
 // Moves the first occurrence of the quote prefix to the front when it is not there already,
@@ -123,11 +123,11 @@ int move_quote_prefix(Line& line, int first_gt, const Quote& q, int width) {
     int rest = from < line.len ? line.len - from : 0;
     assert(slen + p + rest <= width + 1);
     int inked_rest = from < line.ink ? line.ink - from : 0;
-    char tstrg[kLineCap];
-    std::memcpy(tstrg, q.sstrg, static_cast<size_t>(slen));
-    std::memcpy(tstrg + slen, line.s, static_cast<size_t>(p));
-    if (inked_rest > 0) std::memcpy(tstrg + slen + p, line.s + from, static_cast<size_t>(inked_rest));
-    assign(line, tstrg, slen + p + inked_rest);
+    char moved[kLineCap];
+    std::memcpy(moved, q.prefix, static_cast<size_t>(slen));
+    std::memcpy(moved + slen, line.s, static_cast<size_t>(p));
+    if (inked_rest > 0) std::memcpy(moved + slen + p, line.s + from, static_cast<size_t>(inked_rest));
+    assign(line, moved, slen + p + inked_rest);
     line.len = slen + p + rest;
     pad(line, width);
     return q.gt;

@@ -31,8 +31,16 @@ struct MessageFiles {
     char reader_config[kPathChars + 1] = {};  // the reader's own configuration file, or ""
 };
 
-// What a reader gives: the message and its files.
+// How much of the message file a reader took when the file held more than its text buffer.
+struct TextCut {
+    bool cut = false;         // the file went on past the buffer
+    std::size_t kept = 0;     // characters of the file's text taken, up to its last whole line
+    int lines_left_out = 0;   // lines of the file from the first one not taken whole
+};
+
+// What a reader gives: the message, its files, and whether the message file was cut.
 struct Reading {
     Message message;
     MessageFiles files;
+    TextCut cut;
 };

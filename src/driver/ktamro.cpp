@@ -58,6 +58,14 @@ void write_reply(const Reading& reading, const Styles& styles, const ReaderEntry
     if (failed) end_with(failed);
 }
 
+// After the run: how much of a message file cut at the text buffer was quoted.
+void note_cut(const Reading& reading) {
+    const TextCut& cut = reading.cut;
+    if (!cut.cut) return;
+    report_stderr("quoted the first %zu characters of %s, %d line%s left out\n", cut.kept, reading.files.message,
+                  cut.lines_left_out, cut.lines_left_out == 1 ? "" : "s");
+}
+
 void launch_editor(int argc, const char* const* argv, const Config& config) {
     EditorChoice editor = choose_editor(argc, argv, config);
     std::string why;
@@ -117,6 +125,7 @@ int ktamro_run(int argc, const char* const* argv) {
     // A signal that came while no key was awaited still stops the run before the reply is written.
     check_signals();
     write_reply(reading, styles, host);
+    note_cut(reading);
     // From here on no signal can make the run say that no reply was written.
     note_reply_in_place();
     check_signals();

@@ -47,16 +47,16 @@ void search_reply(char (&path)[80], const char* parent) {
     std::memcpy(path + std::strlen(path) - 3, digits, 3);
 }
 
-// Reads path into text, cut at its last line feed, and its first line into the message's
-// reader line.
-Failure read_reply(const char* path, char (&text)[kTextChars + 1], Message& message) {
+// Reads path into text and its first line into the message's reader line; a file longer
+// than the buffer is cut at its last line feed, and cut tells how much was taken.
+Failure read_reply(const char* path, char (&text)[kTextChars + 1], Message& message, TextCut& cut) {
     DosFilePtr f = dos_fopen(path, "rt");
     if (!f) return failure(Fail::ReportAndWait, "Error opening %s\r\n", file_name(path));
-    // A longer file is cut at kTextChars; the cut at the last line feed drops its partial line.
-    dos_fread_text(text, *f);
+    const TextRead got = read_text_file(text, *f);
     if (dos_ferror(*f)) return failure(Fail::ReportAndWait, "Error reading %s\r\n", file_name(path));
+    if (got.cut) cut = TextCut{true, 0, lines_left_out(text, got, *f)};
     f.reset();
-    cut_at_last_feed(text, LastFeed::Drop);
+    cut.kept = end_of_text(text, got.len, kTextChars, got.cut, LastFeed::Drop);
     str_copy_n(message.reader_line, text, std::strcspn(text, "\n"));
     message.has_reader_line = true;
     return {};
@@ -114,7 +114,7 @@ Result<Reading> bluewave(const char* named, const char* parent) {
     if (named[0] != '\0') path_copy(files.message, named);
     else search_reply(files.message, parent);
     char text[kTextChars + 1];
-    r.failure = read_reply(files.message, text, message);
+    r.failure = read_reply(files.message, text, message, r.value.cut);
     if (!r.ok()) return r;
     const char* line = message.reader_line;
     get_adde(line, get_addr(line, get_date(line, message), message), message);

@@ -41,6 +41,37 @@ size_t cut_at_last_feed(char* text, size_t len, LastFeed feed) {
 
 void cut_at_last_feed(char* text, LastFeed feed) { cut_at_last_feed(text, std::strlen(text), feed); }
 
+std::size_t end_of_text(char* text, std::size_t len, std::size_t cap, bool cut, LastFeed feed) {
+    // A zero byte ends the text there, as for any C string; the line it cuts short goes.
+    const std::size_t upto = strnlen(text, len);
+    const bool open_line = upto > 0 && text[upto - 1] != '\n';
+    if (cut || upto < len || !open_line) return cut_at_last_feed(text, upto, feed);
+    if (feed == LastFeed::Drop) return len;
+    if (len >= cap) return cut_at_last_feed(text, len, feed);
+    text[len++] = '\n';
+    text[len] = '\0';
+    return len;
+}
+
+int lines_left_out(const char* text, const TextRead& read, DosFile& f) {
+    // The buffer's incomplete last line starts the lines left out; a text with no line feed
+    // at all is kept whole, so only the rest of the file is left out.
+    const auto* last = static_cast<const char*>(::memrchr(text, '\n', read.len));
+    int feeds = 0;
+    char end = '\n';
+    for (const char* p = last ? last + 1 : text + read.len; p < text + read.len; ++p) end = *p;
+    if (read.cut) {
+        feeds += read.next == '\n';
+        end = read.next;
+    }
+    char chunk[512];
+    for (std::size_t n; (n = dos_fread(chunk, sizeof chunk, f)) > 0;) {
+        for (std::size_t i = 0; i < n; ++i) feeds += chunk[i] == '\n';
+        end = chunk[n - 1];
+    }
+    return feeds + (end != '\n');
+}
+
 void finish_message(Message& message, const char* body, StripRule rule) {
     str_cat(message.sender_initials, message.quote_string);
     str_copy(message.text, body);

@@ -7,6 +7,7 @@
 
 #include "core/message.h"
 #include "core/strbuf.h"
+#include "platform/dosfile.h"
 #include "core/strings.h"
 #include "readers/strip.h"
 
@@ -71,6 +72,36 @@ void cut_at_last_feed(char* text, LastFeed feed);
 // cut_at_last_feed for a text whose length len is known (text[len] ends it); returns the
 // length left.
 std::size_t cut_at_last_feed(char* text, std::size_t len, LastFeed feed);
+
+// What a reader read of a text file.
+struct TextRead {
+    std::size_t len = 0;  // characters in the buffer
+    bool cut = false;     // the file holds more text than the buffer took
+    char next = '\0';     // for a cut text: the file's character after the buffer's
+};
+
+// Reads the text of f into buf (at most N - 1 characters, terminated); cut tells that the
+// file goes on past them (one more character is read to know it).
+template <std::size_t N>
+TextRead read_text_file(char (&buf)[N], DosFile& f) {
+    TextRead r;
+    r.len = dos_fread_text(buf, f);
+    r.cut = r.len == N - 1 && dos_fread(&r.next, 1, f) == 1;
+    return r;
+}
+
+// The end of a text as a reader takes it, text[len] ending it in a buffer of cap characters
+// (its terminator aside). A text read whole keeps a last line without a line feed as if a line
+// feed ended it: with LastFeed::Drop nothing goes, with LastFeed::Keep a line feed is added
+// (when the buffer has no room for it, the line goes as below). A text cut at the buffer loses
+// its incomplete last line, as cut_at_last_feed does, and so does a text that a zero byte
+// ends before len. Returns the length left.
+std::size_t end_of_text(char* text, std::size_t len, std::size_t cap, bool cut, LastFeed feed);
+
+// For a text cut at the buffer, before end_of_text: the lines of the file a reader leaves out,
+// from the one after the last line feed in text to the file's end (the rest of f, which
+// read_text_file left just behind read.next, is read to count them).
+int lines_left_out(const char* text, const TextRead& read, DosFile& f);
 
 // How finish_message removes the strip prefix from the message text.
 enum class StripRule {

@@ -183,14 +183,14 @@ Result<Reading> multimail(const char* path) {
         r.failure = failure(Fail::ReportAndWait, "Error opening %s\r\n", path);
         return r;
     }
-    // A longer file is cut at its first 6000 characters; the cut at the last line feed drops
-    // the partial line.
+    // A longer file is cut at its first 6000 characters and their last line feed.
     char text[kTextChars + 1];
-    dos_fread_text(text, *f);
+    const TextRead got = read_text_file(text, *f);
     if (dos_ferror(*f)) {
         r.failure = failure(Fail::ReportAndWait, "Error reading %s\r\n", path);
         return r;
     }
+    if (got.cut) r.value.cut = TextCut{true, 0, lines_left_out(text, got, *f)};
     f.reset();
 
     // The QuoteHead is read before the cut, as the check before the screens reads it: one
@@ -199,7 +199,7 @@ Result<Reading> multimail(const char* path) {
     take_view(message.date, head.date);
     take_view(message.sender, head.sender);
     take_view(message.recipient, head.recipient);
-    cut_at_last_feed(text, LastFeed::Drop);
+    r.value.cut.kept = end_of_text(text, got.len, kTextChars, got.cut, LastFeed::Drop);
     const char* body = head.body <= text + std::strlen(text) ? head.body : "";
     mm_initials(message.sender_initials, message.sender);
     char two[3];

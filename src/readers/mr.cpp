@@ -58,15 +58,16 @@ Result<Reading> mr_reader(const char* message_file, const char* reply_file, bool
         return r;
     }
     char text[kTextChars + 1];
-    const size_t read = dos_fread_text(text, *f);
+    const TextRead got = read_text_file(text, *f);
     if (dos_ferror(*f)) {
         r.failure = failure(Fail::ReportAndWait, "Error reading %s\r\n", message_file);
         return r;
     }
+    if (got.cut) reading.cut = TextCut{true, 0, lines_left_out(text, got, *f)};
     f.reset();
     // A zero byte in the file ends the text there, as for any C string.
-    const auto* zero = static_cast<const char*>(std::memchr(text, '\0', read));
-    const size_t len = cut_at_last_feed(text, zero ? static_cast<size_t>(zero - text) : read, LastFeed::Drop);
+    const size_t len = end_of_text(text, got.len, kTextChars, got.cut, LastFeed::Drop);
+    reading.cut.kept = len;
 
     char header[kHeaderArea] = {};
     std::memcpy(header, text, std::min(len, kHeaderChars));

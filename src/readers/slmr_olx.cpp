@@ -22,12 +22,6 @@ constexpr size_t kNameField = 25;
 constexpr size_t kDatePos = 114;
 constexpr size_t kDateChars = 8;
 
-// Reads at most kTextChars of text into buf (kTextChars + 1 bytes), terminates it and closes f;
-// a longer file is cut there. Read errors are not reported: the text read so far is used.
-void read_text(DosFilePtr f, char (&buf)[kTextChars + 1]) {
-    dos_fread_text(buf, *f);
-}
-
 // The value of a reader configuration key (the key word padded with blanks to 13 characters,
 // then '='): up to max characters from one past the '=' and the blank after it, ending before
 // a line feed. Returns false when the key does not occur.
@@ -59,8 +53,8 @@ Failure read_reader_config(const char* path, ReaderNames& names, Message& messag
     const Trust trust = dos_to_host(path, host) ? trust_open_file(dos_fileno(*f), host) : Trust{};
     if (!trust.trusted()) return failure(Fail::Report, "%s", trust_report(trust, "\r\n").c_str());
     char text[kTextChars + 1];
-    read_text(std::move(f), text);
-    cut_at_last_feed(text, LastFeed::Keep);
+    const TextRead got = read_text_file(text, *f);
+    end_of_text(text, got.len, kTextChars, got.cut, LastFeed::Keep);
 
     // Trailing blanks of the quoted-file name are kept: they are part of the name looked for.
     if (!key_value(names.original, text, "QUOTEDFILE   =", kNameChars)) names.original[0] = '\0';
@@ -121,8 +115,10 @@ Result<Reading> slmrolx(const char* cp, const char* reader_config, const char* q
         r.failure = failure(Fail::Stdout, "\nError opening %s\n", files.message);
         return r;
     }
-    read_text(std::move(f), message.text);
-    cut_at_last_feed(message.text, LastFeed::Keep);
+    // Read errors are not reported: the text read so far is used.
+    const TextRead got = read_text_file(message.text, *f);
+    if (got.cut) reading.cut = TextCut{true, 0, lines_left_out(message.text, got, *f)};
+    reading.cut.kept = end_of_text(message.text, got.len, kTextChars, got.cut, LastFeed::Keep);
     parse_message(message);
     return r;
 }

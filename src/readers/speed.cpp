@@ -19,15 +19,16 @@ constexpr size_t kNameField = 26;
 constexpr size_t kDateChars = 8;
 constexpr int kLastReply = 999;         // three digits
 
-// Reads $REPLY.SR (path) into text, cut at its last line feed.
-Failure read_reply_work(const char* path, char (&text)[kTextChars + 1]) {
+// Reads $REPLY.SR (path) into text; a file longer than the buffer is cut at its last line
+// feed, and cut tells how much was taken.
+Failure read_reply_work(const char* path, char (&text)[kTextChars + 1], TextCut& cut) {
     DosFilePtr f = dos_fopen(path, "r");
     // This reader's reports end their lines with "\n" alone, and a missing file waits for no key.
     if (!f) return failure(Fail::Report, "Error opening %s\n", path);
-    // A longer file is cut at kTextChars; the cut at the last line feed drops its partial line.
-    dos_fread_text(text, *f);
+    const TextRead got = read_text_file(text, *f);
     if (dos_ferror(*f)) return failure(Fail::ReportAndWait, "Error reading %s\n", "$REPLY.SR");
-    cut_at_last_feed(text, LastFeed::Drop);
+    if (got.cut) cut = TextCut{true, 0, lines_left_out(text, got, *f)};
+    cut.kept = end_of_text(text, got.len, kTextChars, got.cut, LastFeed::Drop);
     return {};
 }
 
@@ -37,9 +38,9 @@ Failure read_quote_string(const char* srpath, Message& message) {
     DosFilePtr f = dos_fopen(srpath, "r");
     if (!f) return failure(Fail::Report, "Error opening %s\n", "\\SET1.SR");
     char srbuff[kSettingsChars + 1];
-    dos_fread_text(srbuff, *f);
+    const TextRead got = read_text_file(srbuff, *f);
     f.reset();
-    cut_at_last_feed(srbuff, LastFeed::Drop);
+    end_of_text(srbuff, got.len, kSettingsChars, got.cut, LastFeed::Drop);
 
     const char* bs = std::strchr(srbuff, '\\');
     if (!bs) return {};
@@ -84,7 +85,7 @@ Result<Reading> speed(const char* cp, const char* quote_string) {
     path_cat(files.message, "\\SR$REPLY\\$REPLY.SR");
 
     char text[kTextChars + 1];
-    r.failure = read_reply_work(files.message, text);
+    r.failure = read_reply_work(files.message, text, r.value.cut);
     if (r.ok()) r.failure = read_quote_string(srpath, message);
     if (!r.ok()) return r;
     parse_header(text, message);

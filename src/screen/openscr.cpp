@@ -162,7 +162,7 @@ void draw_panels() {
 
 }  // namespace
 
-int opening_screen() {
+void opening_screen() {
     // Without cells nothing of the drawing stays: the window, colours and cursor below are
     // all it leaves.
     if (console_keeps_cells()) draw_panels();
@@ -172,5 +172,4 @@ int opening_screen() {
     put_centred(40, 23, credit_line);
 
     set_cursor_shape(CursorShape::Normal);
-    return 0;
 }

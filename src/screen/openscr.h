@@ -2,6 +2,6 @@
 // The opening screen: the title screen that stays as the backdrop of the menus.
 #pragma once
 
-// Draws the whole screen; returns 0. Leaves the whole screen as the window, light gray on
+// Draws the whole screen. Leaves the whole screen as the window, light gray on
 // black and the normal cursor.
-int opening_screen();
+void opening_screen();

@@ -9,7 +9,6 @@ constexpr int kKeyEnter = 13;
 constexpr int kKeyEsc = 27;
 constexpr int kKeyUp = 199;    // scan 72 + 127
 constexpr int kKeyDown = 207;  // scan 80 + 127
-constexpr int kKeyF1 = 186;    // scan 59 + 127
 
 // Draws a frame of line set `which` with corners (left, top) and (right, bottom),
 // window-relative. The inside is not touched; the cursor is left after the bottom-right corner.

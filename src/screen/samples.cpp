@@ -67,7 +67,7 @@ void decorate_windows() {
 
 // Draws one preview, waits for one key and puts the preview menu back. The text inside the
 // Computer Paper frame stands one column further in, clear of the sprocket strip.
-int show_preview(const FrameRecord& r) {
+void show_preview(const FrameRecord& r) {
     char title[60], line1[40], line2[80];
     std::snprintf(title, sizeof title, "[ %s ]", r.title);
     std::snprintf(line1, sizeof line1, "This is Sample #%d", r.number);
@@ -113,20 +113,19 @@ int show_preview(const FrameRecord& r) {
     clrscr();
     screen_copy_in(sample_screen);
     menu_box_window(sample_box);
-    return 1;
 }
 
-using PreviewFn = int (*)();
+using PreviewFn = void (*)();
 constexpr PreviewFn preview_fns[] = {sample1, sample2, sample3, sample4, sample5, sample6};
 
 }  // namespace
 
-int sample1() { return show_preview(kFrameRecords[0]); }
-int sample2() { return show_preview(kFrameRecords[1]); }
-int sample3() { return show_preview(kFrameRecords[2]); }
-int sample4() { return show_preview(kFrameRecords[3]); }
-int sample5() { return show_preview(kFrameRecords[4]); }
-int sample6() { return show_preview(kFrameRecords[5]); }
+void sample1() { show_preview(kFrameRecords[0]); }
+void sample2() { show_preview(kFrameRecords[1]); }
+void sample3() { show_preview(kFrameRecords[2]); }
+void sample4() { show_preview(kFrameRecords[3]); }
+void sample5() { show_preview(kFrameRecords[4]); }
+void sample6() { show_preview(kFrameRecords[5]); }
 
 void sample_menu() {
     screen_copy_out(original_screen);

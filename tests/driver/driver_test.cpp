@@ -57,6 +57,30 @@ TEST_F(DriverTest, DefaultReaderWithOneArgumentRepliesIntoTheSameFile) {
     EXPECT_EQ(reply.find_first_of("\xB0\xB1\xB2\xDB"), std::string::npos) << "no shadow";
 }
 
+// A message file cut at the 6000-character buffer is quoted up to its last whole line, and
+// the run tells how much after it ends; a file read whole tells nothing.
+TEST_F(DriverTest, AMessageCutAtTheBufferIsNoted) {
+    struct Case {
+        const char* name;
+        int lines;        // lines of 70 characters after the header
+        const char* note;
+    } cases[] = {
+        {"87 lines: 84 quoted", 87, "quoted the first 5979 characters of MSG.TXT, 3 lines left out\n"},
+        {"80 lines fit", 80, ""},
+    };
+    write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\nC:\\\n");
+    tmp.enter("work");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = kMessage;
+        for (int i = 0; i < c.lines; ++i) text += std::string(69, static_cast<char>('a' + i % 26)) + "\n";
+        write_file(tmp / "work/MSG.TXT", text);
+        take_stderr_reports();
+        EXPECT_EQ(run({"MSG.TXT", "OUT.TXT"}), 0);
+        EXPECT_EQ(take_stderr_reports(), c.note);
+    }
+}
+
 TEST_F(DriverTest, AtTheDriveRootTheParentIsTheDriveAlone) {
     write_file(tmp / "KTAMRO.CFG", "[WORK DIRECTORY]\nC:\\\n");
     write_file(tmp / "MSG.TXT", kMessage);

@@ -127,7 +127,7 @@ TEST_F(BwTest, TextStripAndLineCount) {
          "  hello\nJD>\nlast", 3},
         {"one line", std::string(kHead) + "\n", "", 0},
         {"one line without a feed", kHead, "", 0},
-        {"last line without a feed is dropped", std::string(kHead) + "\nJD> a\nJD> b", " a", 0},
+        {"last line without a feed is kept", std::string(kHead) + "\nJD> a\nJD> b", " a\n b", 2},
         {"text after a first line of 100", std::string(kHead) + std::string(54, '.') + "\nJD> a\nb\n", " a\nb", 2},
     };
     for (const Case& c : cases) {

@@ -83,8 +83,8 @@ TEST_F(MmTest, QuoteFiles) {
         const char* date;
         const char* sender;
         const char* recipient;
-        const char* finitials;
-        const char* tinitials;
+        const char* sender_initials;
+        const char* recipient_initials;
         std::string msg;
     } cases[] = {
         {"default QuoteHead: no date", std::string(kDefaultHead) + "\n DB> Hello Nora,\n\n DB> See you.\n", "",
@@ -109,8 +109,8 @@ TEST_F(MmTest, QuoteFiles) {
          "Nora Whitfield", "DB", "NW", ""},
         {"a dated QuoteHead with no final line feed", "-=> From: Dale Brook\n-=> To: Nora Whitfield\n-=> Date: 04-23-96",
          "04-23-96", "Dale Brook", "Nora Whitfield", "DB", "NW", ""},
-        {"a last line with no line feed is cut", std::string(kDefaultHead) + "\n DB> a\n DB> b", "", "Dale Brook",
-         "Nora Whitfield", "DB", "NW", "a"},
+        {"a last line with no line feed is kept", std::string(kDefaultHead) + "\n DB> a\n DB> b", "", "Dale Brook",
+         "Nora Whitfield", "DB", "NW", "a\nb"},
         {"a prefix alone on its line", std::string(kDefaultHead) + "\n DB>\n DB> x\n", "", "Dale Brook",
          "Nora Whitfield", "DB", "NW", "\nx"},
     };
@@ -120,8 +120,8 @@ TEST_F(MmTest, QuoteFiles) {
         EXPECT_STREQ(m.date, c.date);
         EXPECT_STREQ(m.sender, c.sender);
         EXPECT_STREQ(m.recipient, c.recipient);
-        EXPECT_STREQ(m.sender_initials, c.finitials);
-        EXPECT_STREQ(m.recipient_initials, c.tinitials);
+        EXPECT_STREQ(m.sender_initials, c.sender_initials);
+        EXPECT_STREQ(m.recipient_initials, c.recipient_initials);
         EXPECT_STREQ(m.quote_string, ">");
         EXPECT_EQ(std::string(m.text), c.msg);
         EXPECT_EQ(std::string(reading.files.reply), path);

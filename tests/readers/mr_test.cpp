@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/strbuf.h"
 #include "test_support.h"
 
@@ -57,8 +59,8 @@ TEST_F(MrTest, FieldsTakeTheirFixedWidthsAsTheyStand) {
     struct Case {
         const char* name;
         std::string header;
-        const char* addressor;
-        const char* finitials;
+        const char* sender;
+        const char* sender_initials;
     } cases[] = {
         {"a short field ends at its line end", "From: SYSOP\nTo: X\n", "SYSOP", "S>"},
         {"leading blanks removed", "From:    JOHN DOE                  \n", "JOHN DOE", "JD>"},
@@ -69,8 +71,8 @@ TEST_F(MrTest, FieldsTakeTheirFixedWidthsAsTheyStand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read(c.header + "-------\nbody\n"), -1);
-        EXPECT_STREQ(m.sender, c.addressor);
-        EXPECT_STREQ(m.sender_initials, c.finitials);
+        EXPECT_STREQ(m.sender, c.sender);
+        EXPECT_STREQ(m.sender_initials, c.sender_initials);
     }
 }
 
@@ -111,7 +113,8 @@ TEST_F(MrTest, LineCountAndTheLastLine) {
     } cases[] = {
         {"three lines", "a\nb\nc\n", "a\nb\nc", 3},
         {"one line", "a\n", "a", 0},
-        {"last line without line feed is lost", "a\nb\nc", "a\nb", 2},
+        {"last line without a line feed is kept", "a\nb\nc", "a\nb\nc", 3},
+        {"a one-line body without a line feed, not the header", "a", "a", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +132,7 @@ TEST_F(MrTest, MissingBodyMarkerQuotesTheWholeText) {
 }
 
 TEST_F(MrTest, ReadMarkerNearTheEndGivesAnEmptyBody) {
-    EXPECT_EQ(read("x   Read: \nrest", "MEGAREAD"), -1);
+    EXPECT_EQ(read("x   Read: \n", "MEGAREAD"), -1);
     EXPECT_STREQ(m.text, "");
 }
 
@@ -141,6 +144,34 @@ TEST_F(MrTest, LongFileIsCutAt6000CharactersAndItsLastLine) {
     EXPECT_EQ(body.size() % 11, 10u);
     EXPECT_LT(body.size(), 6000u);
     EXPECT_EQ(body.substr(body.size() - 10), "0123456789");
+    // What the run's notice tells: the characters up to the last whole line, and the lines
+    // from the incomplete one to the file's end.
+    const size_t last_feed = text.substr(0, 6000).rfind('\n');
+    const std::string rest = text.substr(last_feed + 1);
+    EXPECT_TRUE(reading.cut.cut);
+    EXPECT_EQ(reading.cut.kept, last_feed);
+    EXPECT_EQ(reading.cut.lines_left_out, static_cast<int>(std::count(rest.begin(), rest.end(), '\n')));
+}
+
+TEST_F(MrTest, AFileOfExactly6000CharactersIsReadWhole) {
+    struct Case {
+        const char* name;
+        char last;  // the file's 6000th character
+        bool cut;
+    } cases[] = {
+        {"ending with a line feed", '\n', false},
+        {"ending inside a line", 'x', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "-------\n";
+        while (text.size() < 5990) text += "0123456789\n";
+        text.resize(5999, 'y');
+        text += c.last;
+        ASSERT_EQ(read(text), -1);
+        EXPECT_EQ(reading.cut.cut, c.cut);
+        EXPECT_EQ(std::string(m.text), text.substr(8, c.last == '\n' ? 5999 - 8 : 6000 - 8));
+    }
 }
 
 // A zero byte ends the text: the last line feed before it ends the body, and the header area
@@ -150,20 +181,20 @@ TEST_F(MrTest, AZeroByteEndsTheText) {
         const char* name;
         std::string text;
         const char* body;
-        const char* addressee;
+        const char* recipient;
     };
     const Case cases[] = {
         {"in the body's last line", "-------\nline one\nline two\nlast" + std::string(1, '\0') + "more\nnext\n",
          "line one\nline two", ""},
         {"at the start of a line", "-------\nline one\n" + std::string(1, '\0') + "line two\n", "line one", ""},
         {"in the header", "Date: 01-02-96\nTo: Nora" + std::string(1, '\0') + "\n-------\nbody\n", "Date: 01-02-96", ""},
-        {"none", "To: Nora\n-------\nbody\nend", "body", "Nora"},
+        {"none: the last line is kept", "To: Nora\n-------\nbody\nend", "body\nend", "Nora"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read(c.text), -1);
         EXPECT_STREQ(m.text, c.body);
-        EXPECT_STREQ(m.recipient, c.addressee);
+        EXPECT_STREQ(m.recipient, c.recipient);
     }
 }
 

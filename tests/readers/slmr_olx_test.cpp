@@ -132,6 +132,7 @@ TEST_F(SlmrOlxTest, ValueStartsOneCharacterAfterTheEqualsSign) {
     const Case cases[] = {
         {"the character after '=' is skipped", "QUOTEDFILE   =XQ.TXT\nREPLYFILE    = R.TXT\nQSTRING      = >\n",
          "Q.TXT", ">"},
+        {"a last line without a feed is read", "QUOTEDFILE   = Q.TXT\nREPLYFILE    = R.TXT", "Q.TXT", ""},
         {"a line feed after '=' is an empty value",
          "QUOTEDFILE   =\nREPLYFILE    = R.TXT\nQSTRING      =\nTAGLINES     = T.TXT\n", "", ""},
     };
@@ -289,9 +290,9 @@ TEST_F(SlmrOlxTest, BodyStripAndLineCount) {
         {"prefix within lines", quoted_file("JOHN DOE", "JANE ROE", "JD> one JD> two\nJD>three\n"), ">",
          " one  two\nthree\n", 3},
         {"three complete lines give 4", quoted_file("JOHN DOE", "JANE ROE", "a\nb\nc\n"), ">", "a\nb\nc\n", 4},
-        {"last line without a feed is dropped", quoted_file("JOHN DOE", "JANE ROE", "a\nb"), ">", "a\n", 2},
+        {"last line without a feed is kept, its feed added", quoted_file("JOHN DOE", "JANE ROE", "a\nb"), ">", "a\nb\n", 3},
         {"no hyphen line: the whole text", "From: JOHN DOE\nJD> hi\n", ">", "From: JOHN DOE\n hi\n", 3},
-        {"no line feed at all", "From: JOHN DOE JD> hi", ">", "From: JOHN DOE  hi", 0},
+        {"no line feed at all: as if one ended it", "From: JOHN DOE JD> hi", ">", "From: JOHN DOE  hi\n", 2},
         {"empty prefix removes nothing", "-----\n> a\n", "", "> a\n", 2},
         {"quote string of two characters", quoted_file("JOHN DOE", "JANE ROE", "JD>> a\nJD> b\n"), ">>",
          " a\nJD> b\n", 3},

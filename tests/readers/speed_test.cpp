@@ -208,7 +208,7 @@ TEST_F(SpeedTest, TextStripAndLineCount) {
          "JD>\nend", 2},
         {"every line and within lines", reply_sr("01-15-93", "JOHN DOE", "JANE ROE", "JD> a\nJD> b JD> c\nlast\n"),
          ">", " a\n b  c\nlast", 3},
-        {"last line without a feed is dropped", reply_sr("01-15-93", "JOHN DOE", "JANE ROE", "a\nb"), ">", "a", 0},
+        {"last line without a feed is kept", reply_sr("01-15-93", "JOHN DOE", "JANE ROE", "a\nb"), ">", "a\nb", 2},
         {"one line: no feed left", reply_sr("01-15-93", "JOHN DOE", "JANE ROE", "JD> a\n"), ">", " a", 0},
         {"trailing blank of the quote string", reply_sr("01-15-93", "JOHN DOE", "JANE ROE", "JD> a\nJD>b\n"), "> ",
          "a\nJD>b", 2},
@@ -237,7 +237,7 @@ TEST_F(SpeedTest, QuoteStringFromSettings) {
         {"at most four", "\\QS=ABCDEF\n", "ABCD"},
         {"the first backslash counts", "C:\\SR\\MAIL\n", "MAIL"},
         {"text ends before the string", "X\\A\n", ""},
-        {"last line without a feed is dropped", "COLOR=7\n\\QS=>", "%"},
+        {"last line without a feed is read", "COLOR=7\n\\QS=>", ">"},
         {"no backslash keeps the configured one", "QS=>\n", "%"},
         {"empty file", "", "%"},
     };

@@ -47,7 +47,7 @@ protected:
         text_screen().fill('x', attr(YELLOW, RED));  // any contents before
         window(5, 5, 20, 10);
         textcolor(RED);
-        EXPECT_EQ(opening_screen(), 0);
+        opening_screen();
         screen = test::screen_bytes();
     }
     test::Program program;
