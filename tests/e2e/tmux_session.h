@@ -16,9 +16,9 @@
 namespace test {
 
 // The line a shell in the session writes to path ("echo $? > path"), once all of it is there
-// (the file exists before its text does); "" when none came within ten seconds.
+// (the file exists before its text does); "" when none came within thirty seconds.
 inline std::string wait_for_line(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
         if (file_exists(path)) {
             std::string text = read_file(path);
             if (!text.empty() && text.back() == '\n') return text;
@@ -29,9 +29,9 @@ inline std::string wait_for_line(const std::string& path) {
 }
 
 // The text of the file at path once it is there (a writer that renames it into place makes it
-// whole at once); "" when none came within thirty seconds.
+// whole at once); "" when none came within a minute.
 inline std::string wait_for_file(const std::string& path) {
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         if (file_exists(path)) return read_file(path);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -71,9 +71,10 @@ public:
         seen_ += out;
         return out;
     }
-    // Waits until the plain screen shows text; false after twenty seconds.
+    // Waits until the plain screen shows text; false after a minute (under a loaded parallel
+    // test run a host took over twenty seconds to draw).
     bool wait_for(const std::string& text) {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 1200; ++i) {
             if (screen().find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
