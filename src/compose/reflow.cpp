@@ -265,6 +265,9 @@ void MailReflow::Flow::add_visible(TextCell c) {
         return;
     }
     if (line_.cols + c.width > width_) {
+        // A lead too wide to start the further lines ends in a blank: the word may go below it.
+        if (last_blank_ < 0 && lead_n_ > prefix_n_ && line_.n > lead_n_ && is_blank(line_.cells[lead_n_ - 1]))
+            last_blank_ = lead_n_ - 1;
         if (last_blank_ >= 0) wrap();
         if (line_.cols + c.width > width_ && (c.width > 1 || line_.n == lead_n_ || line_.cells[line_.n - 1].width > 1)) {
             // Wide characters break between any two of them, as East Asian text does.

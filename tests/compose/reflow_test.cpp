@@ -73,6 +73,8 @@ TEST(ReflowTest, ParagraphsQuotesBreaksAndCharacters) {
         {"a CR before a LF is no character", "a \r\nb\r\n", 20, {"a b"}},
         {"empty lines at the end go, at the start they stay", "\n\na\n\n\n", 20, {"", "", "a"}},
         {"an invalid byte is kept as it is, one column", "a\xff" "b\xc3", 20, {"a\xff" "b\xc3"}},
+        {"a word that fits a line goes below a list marker too wide to hang it", "-            abcdefghij", 20,
+         {"-", "abcdefghij"}},
         {"8-bit: bytes kept, one column each, C1 bytes made safe", "caf\xe9 \xdf\x85\xa0x", 20, {"caf\xe9 \xdf?\xa0x"},
          Charset::EightBit},
         {"CP437: one byte a column, ASCII controls made safe", "caf\x82 \x12 \xDB\xDB", 20, {"caf\x82 ? \xDB\xDB"},
