@@ -6,13 +6,14 @@
 
 #include "platform/run_end.h"
 
-// How a failure is reported before the run ends with status 1.
+// How a failure is reported; but for a Notice, the run then ends with status 1.
 enum class Fail {
     None,           // nothing went wrong
     Report,         // clear the window, write the report on the console (kept for stderr)
     ReportAndWait,  // the same, then wait for one key without echo
     Stdout,         // clear the window, keep the report for standard output only
     Stderr,         // keep the report for standard error only, the window as it is
+    Notice,         // keep it for standard error as a notice: the run goes on (report_and_go_on)
 };
 
 // A failure: how it is reported and its text (console line ends, cut to 1023 characters).

@@ -43,11 +43,16 @@ EmailReply email_reply(const EmailDraft& d, const char* quote) {
     return r;
 }
 
-bool write_email_reply_file(const std::string& host_path, const EmailReply& reply, Styles styles, Charset cs) {
+Failure not_replaced(const std::string& host_path) {
+    return failure(Fail::Notice, "Error writing %s: the draft is as it was\n", host_path.c_str());
+}
+
+Failure write_email_reply_file(const std::string& host_path, const EmailReply& reply, Styles styles, Charset cs) {
     DosFilePtr f = host_fopen(host_path, "wb");
-    if (!f) return false;
+    if (!f) return not_replaced(host_path);
     FileSink sink(*f);
     write_email_reply(reply, styles, cs, sink);
-    if (!sink.ok()) return false;  // the temporary file goes with f, the draft stays
-    return dos_fclose(std::move(f));
+    if (!sink.ok()) return not_replaced(host_path);  // the temporary file goes with f, the draft stays
+    if (!dos_fclose(std::move(f))) return not_replaced(host_path);
+    return {};
 }

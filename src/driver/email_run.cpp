@@ -13,6 +13,7 @@
 #include "core/styles.h"
 #include "driver/email_preview.h"
 #include "driver/email_reply.h"
+#include "driver/report.h"
 #include "driver/style_options.h"
 #include "platform/charset.h"
 #include "platform/display.h"
@@ -74,15 +75,13 @@ bool digest_file(const std::string& host_path, FileDigest& d) {
     return !dos_ferror(*f);
 }
 
-// The user's editor on the draft; its exit status, or 1 when none could be started.
-int edit_draft(const std::string& host_path) {
+// The user's editor on the draft; its exit status, or 1 with a notice when none could be started.
+Result<int> edit_draft(const std::string& host_path) {
     const UserEditor editor = pick_editor(kEmailEditors, sizeof kEmailEditors / sizeof kEmailEditors[0]);
     const HandOff done = hand_off(editor, host_path, false);
-    if (done.outcome != HandOff::Outcome::Ran) {
-        report_notice("ktamro: no editor could be started (KTAMRO_EDITOR, VISUAL, EDITOR, /usr/bin/editor, vi)\n");
-        return 1;
-    }
-    return done.status < 0 ? 1 : done.status;
+    if (done.outcome != HandOff::Outcome::Ran)
+        return {1, failure(Fail::Notice, "ktamro: no editor could be started (KTAMRO_EDITOR, VISUAL, EDITOR, /usr/bin/editor, vi)\n")};
+    return {done.status < 0 ? 1 : done.status, {}};
 }
 
 // The styles of the reply: the command line's, else the menus', else on a terminal too small
@@ -159,31 +158,30 @@ std::string charset_label(const ReplyCharset& rc) {
     return std::string("the draft's 8-bit charset (") + rc.name + "), its bytes kept, a plain-ASCII frame";
 }
 
-// Frames the draft's quote in place; false when the draft is left as it was. written gets the
-// digest of the reply as it stands in the file.
-bool frame_draft(const std::string& path, const std::string& draft, const StyleOptions& options,
-                 FileDigest& written) {
+// Frames the draft's quote in place; false when the draft is left as it was, with a Fail::Notice
+// when it could not be replaced. written gets the digest of the reply as it stands in the file.
+Result<bool> frame_draft(const std::string& path, const std::string& draft, const StyleOptions& options,
+                         FileDigest& written) {
     const ReplyCharset rc = reply_charset(draft);
     // The quote is never longer than the draft: all of it fits.
     std::string quote(draft.size() + 1, '\0');
     const EmailDraft d = read_draft(draft, rc, &quote[0], quote.size());
-    if (d.kind != DraftKind::Reply) return false;
+    if (d.kind != DraftKind::Reply) return {false, {}};
     const EmailReply reply = email_reply(d, quote.c_str());
     Styles styles;
-    if (choose_styles(options, reply, rc.cs, styles) == Plan::Leave) return false;
+    if (choose_styles(options, reply, rc.cs, styles) == Plan::Leave) return {false, {}};
     check_signals();
     styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
-    if (!write_email_reply_file(path, reply, styles, rc.cs) || !digest_file(path, written)) {
-        report_notice("Error writing %s: the draft is as it was\n", path.c_str());
-        return false;
-    }
+    const Failure not_written = write_email_reply_file(path, reply, styles, rc.cs);
+    if (not_written) return {false, not_written};
+    if (!digest_file(path, written)) return {false, not_replaced(path)};
     note_reply_in_place();
     if (d.quote_cut) report_notice("ktamro: the quote was too long; its last lines are not in the frame\n");
     // More than a signature holds: say what went.
     if (d.signature_lines > kSignatureLines)
         report_notice("ktamro: the quoted signature (\"-- \" and the %d lines after it) is not in the frame\n",
                       d.signature_lines);
-    return true;
+    return {true, {}};
 }
 
 // "On 01-03-24 Dale Brook wrote to Nora Whitfield", as --check tells it.
@@ -282,12 +280,17 @@ int email_run(int argc, char** argv) {
     bool framed = false;
     if (!started_by_handoff() && host_stamp.exists) {
         std::string draft;  // gone before the editor starts
-        if (read_whole(path, draft)) framed = frame_draft(path, draft, options, written);
-        else report_notice("ktamro: cannot read %s; it goes to the editor as it is\n", path.c_str());
+        Result<bool> frame{false, {}};
+        if (read_whole(path, draft)) frame = frame_draft(path, draft, options, written);
+        else frame.failure = failure(Fail::Notice, "ktamro: cannot read %s; it goes to the editor as it is\n", path.c_str());
+        if (!frame.ok()) report_and_go_on(frame.failure);
+        framed = frame.value;
     }
     // A signal before the editor starts ends the run: status 0 once the draft is framed.
     check_signals();
-    int status = edit_draft(path);
+    const Result<int> edited = edit_draft(path);
+    if (!edited.ok()) report_and_go_on(edited.failure);
+    int status = edited.value;
     // The editor stopped by a signal passed on to it: the framed draft stays a success.
     if (framed && signal_passed_on()) status = 0;
     // A reply left exactly as written gets the host's time back, so the host sees it unedited.

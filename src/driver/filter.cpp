@@ -75,7 +75,7 @@ private:
 
 }  // namespace
 
-int run_filter(Styles styles) {
+Failure run_filter(Styles styles) {
     styles.shadow = shadow_for_frame(styles.frame, styles.shadow);
     LineReader in;
     bool read = in.fill(kDecideBytes);
@@ -89,17 +89,13 @@ int run_filter(Styles styles) {
         if (read) frame.finish();
     }
     check_signals();  // a signal that ended the read, or came during it: status 1
-    if (!read) {
-        std::fputs("ktamro: cannot read standard input\n", stderr);
-        return 1;
-    }
+    if (!read) return failure(Fail::Stderr, "ktamro: cannot read standard input\n");
     if (!out.finish()) {
         check_signals();
-        std::fputs("ktamro: cannot write standard output\n", stderr);
-        return 1;
+        return failure(Fail::Stderr, "ktamro: cannot write standard output\n");
     }
     // The whole text is out: a signal now changes the status no more.
     note_reply_in_place();
     check_signals();
-    return 0;
+    return {};
 }

@@ -8,8 +8,13 @@
 #include "platform/keyboard.h"
 #include "platform/run_end.h"
 
+void report_and_go_on(const Failure& f) {
+    assert(f.how == Fail::Notice);
+    report_notice("%s", f.text);
+}
+
 void end_with(const Failure& f, const char* note) {
-    assert(f);
+    assert(f && f.how != Fail::Notice);
     if (f.how == Fail::Stderr) {
         report_stderr("%s", f.text);
     } else if (f.how == Fail::Stdout) {

@@ -7,9 +7,13 @@
 
 // Reports f as its `how` says (the window cleared first, but for Fail::Stderr; a key awaited
 // for Fail::ReportAndWait) and throws RunEnd with status 1, which main catches. f must be a
-// failure.
+// failure, not a Fail::Notice.
 // A note, when given, follows on standard error as a line of its own, after the key wait.
 [[noreturn]] void end_with(const Failure& f, const char* note = nullptr);
+
+// Reports f, a Fail::Notice, as a notice (report_notice) for a run that goes on: a stage that
+// failed without ending the run, such as a draft that could not be replaced.
+void report_and_go_on(const Failure& f);
 
 // Runs stage(); a path too long for its variable, thrown from inside it, is reported through
 // end_with. Returns what stage returns.

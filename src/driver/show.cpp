@@ -16,16 +16,15 @@ void put_glyph(int byte) {
     std::fwrite(glyph, 1, cp437_to_utf8(static_cast<uint8_t>(byte), glyph), stdout);
 }
 
-// "ktamro: cannot read NAME", the name escaped so it cannot steer the terminal; returns the
-// status 1.
-int cannot_read(const char* name) {
-    print_escaped(stderr, "ktamro: cannot read %s\n", name);
-    return 1;
+// "ktamro: cannot read NAME", the name escaped here (a CR at its end kept as \x0d) so it
+// cannot steer the terminal.
+Failure cannot_read(const char* name) {
+    return failure(Fail::Stderr, "ktamro: cannot read %s\n", escape_controls(name).c_str());
 }
 
 }  // namespace
 
-int show_file(const char* path) {
+Failure show_file(const char* path) {
     std::FILE* in = std::fopen(path, "rb");
     if (in == nullptr) return cannot_read(path);
     bool held_cr = false;  // a CR waits for the next byte: before a LF it is part of the line end
@@ -42,11 +41,10 @@ int show_file(const char* path) {
     // A file size limit or a closed pipe fails the write (SIGXFSZ and SIGPIPE are blocked).
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         check_signals();
-        std::fputs("ktamro: cannot write standard output\n", stderr);
-        return 1;
+        return failure(Fail::Stderr, "ktamro: cannot write standard output\n");
     }
     // The whole text is out: a signal now changes the status no more.
     note_reply_in_place();
     check_signals();
-    return 0;
+    return {};
 }

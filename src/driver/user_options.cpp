@@ -12,6 +12,7 @@
 #include "driver/dispatch.h"
 #include "driver/filter.h"
 #include "driver/options.h"
+#include "driver/report.h"
 #include "driver/show.h"
 #include "driver/style_options.h"
 #include "platform/host_env.h"
@@ -92,7 +93,8 @@ bool handle_filter(int argc, char** argv, int& status) {
                              "printf 'Hello\\n' | ktamro --frame 1 --shadow 0\n");
         status = 2;
     } else {
-        status = run_filter(options.styles);
+        if (const Failure f = run_filter(options.styles)) end_with(f);
+        status = 0;
     }
     return true;
 }
@@ -102,7 +104,10 @@ bool handle_filter(int argc, char** argv, int& status) {
 OptionOutcome run_check_option(int argc, char** argv) { return {true, run_check(argc - 1, argv + 1)}; }
 
 OptionOutcome run_show_option(int argc, char** argv) {
-    if (argc == 3) return {true, show_file(argv[2])};
+    if (argc == 3) {
+        if (const Failure f = show_file(argv[2])) end_with(f);
+        return {true, 0};
+    }
     std::fprintf(stderr, "ktamro: --show takes one file\n%s", kUsageHint);
     return {true, 2};
 }

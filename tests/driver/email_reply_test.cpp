@@ -182,7 +182,7 @@ TEST(EmailReplyTest, ReplacesTheDraftFile) {
     const EmailReply reply = email_reply(d, quote);
     StringSink want;
     write_email_reply(reply, Styles{FrameStyle::Single, ShadowStyle::Dark}, Charset::Utf8, want);
-    ASSERT_TRUE(write_email_reply_file(path, reply, Styles{FrameStyle::Single, ShadowStyle::Dark}, Charset::Utf8));
+    ASSERT_FALSE(write_email_reply_file(path, reply, Styles{FrameStyle::Single, ShadowStyle::Dark}, Charset::Utf8));
     EXPECT_EQ(test::read_file(path), want.out);
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -190,12 +190,14 @@ TEST(EmailReplyTest, ReplacesTheDraftFile) {
     EXPECT_EQ(test::dir_entries(dir.path()), std::vector<std::string>{"neomutt-host-1000-42-123"});
 
     ASSERT_EQ(chmod(path.c_str(), 0400), 0);  // read-only: not replaced, even for root
-    EXPECT_FALSE(write_email_reply_file(path, email_reply(d, quote), Styles{}, Charset::Utf8));
+    const Failure read_only = write_email_reply_file(path, email_reply(d, quote), Styles{}, Charset::Utf8);
+    EXPECT_EQ(read_only.how, Fail::Notice);
+    EXPECT_STREQ(read_only.text, ("Error writing " + path + ": the draft is as it was\n").c_str());
     EXPECT_EQ(test::read_file(path), want.out);
 
     test::TempDir::mkdirs(dir / "a-directory");
-    EXPECT_FALSE(write_email_reply_file(dir / "a-directory", reply, Styles{}, Charset::Utf8));
-    EXPECT_FALSE(write_email_reply_file(dir / "no/such/folder/draft", reply, Styles{}, Charset::Utf8));
+    EXPECT_TRUE(write_email_reply_file(dir / "a-directory", reply, Styles{}, Charset::Utf8));
+    EXPECT_TRUE(write_email_reply_file(dir / "no/such/folder/draft", reply, Styles{}, Charset::Utf8));
 }
 
 }  // namespace
