@@ -62,13 +62,28 @@ int clean_columns(std::string_view line) {
     return cols;
 }
 
-// A body row that holds one word, with the frame's side, an indent or quote markers in front
-// of it: "│> > word", "│    word".
+// A list item's marker as the re-flow keeps it: "-", "*", "+", "•", "1.", "12)", "a)".
+bool is_list_marker(std::string_view token) {
+    if (token == "-" || token == "*" || token == "+" || token == "\u2022") return true;
+    if (token.size() < 2 || token.size() > 4 || (token.back() != '.' && token.back() != ')')) return false;
+    const std::string_view mark = token.substr(0, token.size() - 1);
+    bool digits = true;
+    for (char c : mark) digits = digits && c >= '0' && c <= '9';
+    return digits || (mark.size() == 1 && mark[0] >= 'a' && mark[0] <= 'z');
+}
+
+// A body row that holds one word, with the frame's side, an indent, quote markers or a list
+// item's marker in front of it: "│> > word", "│    word", "│   -    word" (a word too wide for
+// the room after its item's marker stays whole there).
 bool one_word_row(std::string_view line) {
     size_t at = 0;
     while (at < line.size() && line[at] != ' ' && line[at] != '>') ++at;  // the frame's side
     while (at < line.size() && (line[at] == ' ' || line[at] == '>')) ++at;
-    return line.find(' ', at) == std::string_view::npos;
+    const size_t blank = line.find(' ', at);
+    if (blank == std::string_view::npos) return true;
+    if (!is_list_marker(line.substr(at, blank - at))) return false;
+    at = line.find_first_not_of(' ', blank);
+    return at != std::string_view::npos && line.find(' ', at) == std::string_view::npos;
 }
 
 // A body row that holds a word wider than any frame's inside (after quote markers or a list
