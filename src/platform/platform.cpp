@@ -70,5 +70,5 @@ void platform_finish() {
     if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     if (!err.empty()) std::fwrite(err.data(), 1, err.size(), stderr);
-    if (notice_kept()) wait_for_key_after_notices();
+    if (take_notice_kept()) wait_for_key_after_notices();
 }

@@ -96,7 +96,7 @@ void report_notice(const char* fmt, ...) {
     notice = true;
 }
 
-bool notice_kept() { return notice; }
+bool take_notice_kept() { return std::exchange(notice, false); }
 
 void print_escaped(std::FILE* stream, const char* fmt, ...) {
     va_list ap;

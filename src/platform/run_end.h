@@ -21,11 +21,11 @@ void report_stdout(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Keeps a text for standard error only.
 void report_stderr(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Keeps a notice for standard error, as report_stderr does: what the user should know of a run
-// that went on (characters written as ?, an editor that did not start). notice_kept() tells
-// that one was kept, so that the end of the run can hold it on the terminal before the host's
-// screen comes back over it.
+// that went on (characters written as ?, an editor that did not start). take_notice_kept()
+// tells that one was kept since the last call, so that the end of the run can hold it on the
+// terminal before the host's screen comes back over it.
 void report_notice(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-bool notice_kept();
+bool take_notice_kept();
 
 // The kept texts, emptied by the call.
 std::string take_stderr_reports();
