@@ -373,18 +373,6 @@ private:
     Reply& r_;
 };
 
-// An open file taking the reply's bytes; after a failed write nothing more is written.
-class FileSink final : public ByteSink {
-public:
-    explicit FileSink(DosFile& f) : f_(f) {}
-    void put(const std::string_view& bytes) override { ok_ = ok_ && dos_fwrite(bytes.data(), bytes.size(), f_); }
-    bool ok() const { return ok_; }
-
-private:
-    DosFile& f_;
-    bool ok_ = true;
-};
-
 }  // namespace
 
 int compose_reply(char* msg, FrameStyle frame, const char* shade, int rows, const ReplyHeader& header,

@@ -6,6 +6,19 @@
 #include "core/message.h"
 #include "core/sink.h"
 #include "core/styles.h"
+#include "platform/dosfile.h"
+
+// An open file taking the reply's bytes; after a failed write nothing more is written.
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(DosFile& f) : f_(f) {}
+    void put(const std::string_view& bytes) override { ok_ = ok_ && dos_fwrite(bytes.data(), bytes.size(), f_); }
+    bool ok() const { return ok_; }
+
+private:
+    DosFile& f_;
+    bool ok_ = true;
+};
 
 // One body line as the formatter yields it: text is W or W + 1 characters, zero-terminated
 // at len, valid only during the call; rows is the row countdown at which it is written (-1

@@ -4,24 +4,9 @@
 
 #include <utility>
 
+#include "compose/filerep.h"
 #include "core/utf8.h"
 #include "platform/dosfile.h"
-
-namespace {
-
-// An open file taking the reply's bytes; after a failed write nothing more is written.
-class FileSink : public ByteSink {
-public:
-    explicit FileSink(DosFile& f) : f_(f) {}
-    void put(const std::string_view& bytes) override { ok_ = ok_ && dos_fwrite(bytes.data(), bytes.size(), f_); }
-    bool ok() const { return ok_; }
-
-private:
-    DosFile& f_;
-    bool ok_ = true;
-};
-
-}  // namespace
 
 std::string_view sentence_recipient(const EmailDraft& d) {
     const std::string_view all = d.recipient;
