@@ -19,20 +19,14 @@
 #include "e2e/run_binary.h"
 #include "e2e/tmux_session.h"
 
+using test::kDale;
+using test::kNora;
+using test::Person;
 using test::read_file;
 using test::TempDir;
 using test::write_file;
 
 namespace {
-
-// Who writes and who answers.
-struct Person {
-    const char* name;
-    const char* address;
-    const char* typed;  // the line the person's editor adds to the reply
-};
-const Person kDale = {"Dale Brook", "dale@example.org", "Dale typed the second answer here."};
-const Person kNora = {"Nora Whitfield", "nora@example.org", "Nora typed the first answer here."};
 
 // A letter from Dale to Nora: its text, and the words of it every reply keeps in order (none
 // with a letter beyond ASCII, which a host turns into '?' under LANG=C).

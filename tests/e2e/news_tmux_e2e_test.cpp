@@ -15,20 +15,14 @@
 #include "e2e/host_mail.h"
 #include "e2e/tmux_session.h"
 
+using test::kDale;
+using test::kNora;
+using test::Person;
 using test::read_file;
 using test::TempDir;
 using test::write_file;
 
 namespace {
-
-// Who writes and who answers.
-struct Person {
-    const char* name;
-    const char* address;
-    const char* typed;  // the line the person's editor adds to the followup
-};
-const Person kDale = {"Dale Brook", "dale@example.org", "Dale typed the second answer here."};
-const Person kNora = {"Nora Whitfield", "nora@example.org", "Nora typed the first answer here."};
 
 constexpr const char* kGroups[] = {"comp.misc", "rec.gardens"};
 
