@@ -19,7 +19,6 @@ struct Person {
 const Person kDale = {"Dale Brook", "dale@example.org", "Dale typed the second answer here."};
 const Person kNora = {"Nora Whitfield", "nora@example.org", "Nora typed the first answer here."};
 
-
 // A mail with its CR LF line ends (as it goes over SMTP) made LF.
 inline std::string unix_lines(const std::string& mail) {
     std::string out;
